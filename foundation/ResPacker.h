@@ -1,0 +1,33 @@
+#pragma once
+// The resource package: a headerless sequence of entries
+// {u32 data size, u32 name length, name bytes, data bytes}, little-endian.
+
+#include <cstdint>
+#include <cstdio>
+
+#include "foundation/Types.h"
+
+// Longest entry name the package may hold.
+constexpr uint32_t RES_PACKER_MAX_NAME = MAX_PATH_LENGTH - 1;
+
+struct _RES_PACKER {
+  uint32_t m_dwSize;               // data size of the entry found last
+  FILE* m_pFile;                   // the open package; positioned at the data after a lookup
+  char m_szName[MAX_PATH_LENGTH];  // full name of the entry found last
+};
+
+struct _RES_STATIC {
+  uint32_t m_dwSize;
+  void* m_pAddress;
+};
+
+using PFN_GET_RES_PACKER = int32_t (*)(const char* name, _RES_PACKER* package);
+using PFN_GET_RES_STATIC = int32_t (*)(const char* name, _RES_STATIC* resource);
+
+// Finds the first entry whose name starts with name (ASCII case ignored) and leaves the
+// file at its data. RESULT_FAILED when nothing matches or the package is damaged.
+int32_t eGetResPacker(const char* name, _RES_PACKER* package);
+
+// Bytes of the entry found last that really remain in the file from its current position:
+// m_dwSize, or less when the file ends sooner.
+uint32_t eResPackerAvailable(const _RES_PACKER* package);

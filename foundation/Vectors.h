@@ -1,0 +1,57 @@
+#pragma once
+// Value types for positions, directions, texture coordinates, planes and transforms.
+// Matrices are row-major for row vectors: a point v becomes v x M, translation in row 3.
+
+#include <cstdint>
+
+struct _VECTOR2 {};
+struct _VECTOR3 {};
+struct _VECTOR4 {};
+struct _MATRIX4X4 {};
+
+struct VECTOR2D : _VECTOR2 {
+  float x, y;
+
+  VECTOR2D() {}
+  VECTOR2D(float fx, float fy) : x(fx), y(fy) {}
+
+  VECTOR2D& operator*=(float f);
+};
+
+struct VECTOR3D : _VECTOR3 {
+  float x, y, z;
+
+  VECTOR3D() {}
+  VECTOR3D(float fx, float fy, float fz) : x(fx), y(fy), z(fz) {}
+
+  VECTOR3D operator-(const VECTOR3D& other) const;
+  VECTOR3D operator+(const VECTOR3D& other) const;
+  VECTOR3D operator*(float f) const;
+  VECTOR3D operator/(float f) const;
+  VECTOR3D& operator+=(const VECTOR3D& other);
+};
+
+struct VECTOR4D : _VECTOR4 {
+  float x, y, z, w;
+
+  VECTOR4D() {}
+  VECTOR4D(float fx, float fy, float fz, float fw) : x(fx), y(fy), z(fz), w(fw) {}
+
+  VECTOR4D operator+(const VECTOR4D& other) const;
+  VECTOR4D operator-(const VECTOR4D& other) const;
+  VECTOR4D operator-() const;
+};
+
+struct MATRIX3D : _MATRIX4X4 {
+  float m[16];
+
+  MATRIX3D() {}
+  MATRIX3D(const MATRIX3D& other);
+  MATRIX3D& operator=(const MATRIX3D& other);
+};
+
+// Plane equation a*x + b*y + c*z + d at a point taken with w = 1.
+float VECTOR4DPlaneDotCoord(const VECTOR4D* plane, const VECTOR3D* point);
+
+// Box against the six planes of m: 0 outside, 1 intersecting, 2 inside.
+uint8_t _VECTOR3DCheckVisible(const MATRIX3D* m, const VECTOR3D& low, const VECTOR3D& high);
