@@ -1,1 +1,24 @@
 #pragma once
+// Thin wrappers around the C standard file functions: same roles, same results.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+// Seek origins.
+constexpr int32_t FILE_SEEK_SET = 0;
+constexpr int32_t FILE_SEEK_CUR = 1;
+constexpr int32_t FILE_SEEK_END = 2;
+
+FILE* FileOpen(const char* path, const char* mode);
+int32_t FileClose(FILE* file);
+size_t FileRead(void* buffer, size_t size, size_t count, FILE* file);
+size_t FileWrite(const void* data, size_t size, size_t count, FILE* file);
+// 64-bit offsets: 0 on success, -1 on failure (fseeko).
+int32_t FileSeek(FILE* file, int64_t offset, int32_t origin);
+// Current position, -1 on failure (ftello).
+int64_t FileTell(FILE* file);
+char* FileGets(char* buffer, int32_t size, FILE* file);
+int32_t FileFlush(FILE* file);
+// Formatted write; the number of characters written, negative on failure (fprintf).
+int32_t FilePrint(FILE* file, const char* format, ...) __attribute__((format(printf, 2, 3)));
