@@ -1,0 +1,33 @@
+#include "foundation/Files.h"
+
+#include <cstdarg>
+
+FILE* FileOpen(const char* path, const char* mode) { return fopen(path, mode); }
+
+int32_t FileClose(FILE* file) { return fclose(file); }
+
+size_t FileRead(void* buffer, size_t size, size_t count, FILE* file) {
+  return fread(buffer, size, count, file);
+}
+
+size_t FileWrite(const void* data, size_t size, size_t count, FILE* file) {
+  return fwrite(data, size, count, file);
+}
+
+int32_t FileSeek(FILE* file, int64_t offset, int32_t origin) {
+  return fseeko(file, static_cast<off_t>(offset), origin);
+}
+
+int64_t FileTell(FILE* file) { return static_cast<int64_t>(ftello(file)); }
+
+char* FileGets(char* buffer, int32_t size, FILE* file) { return fgets(buffer, size, file); }
+
+int32_t FileFlush(FILE* file) { return fflush(file); }
+
+int32_t FilePrint(FILE* file, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  const int32_t written = vfprintf(file, format, args);
+  va_end(args);
+  return written;
+}
