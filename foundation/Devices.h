@@ -15,6 +15,9 @@ constexpr uint32_t DEVICE_TYPE_AUDIO = 0x02000000;
 constexpr uint32_t DEVICE_TYPE_INPUT = 0x04000000;
 constexpr uint32_t DEVICE_TYPE_NETWORK = 0x08000000;
 constexpr uint32_t DEVICE_ID_OPENGLES = 0x01000010;
+constexpr uint32_t DEVICE_ID_OS_AUDIO = 0x02010000;
+constexpr uint32_t DEVICE_ID_OS_INPUT = 0x04080000;
+constexpr uint32_t DEVICE_ID_OS_NETWORK = 0x08200000;
 
 struct PFT_API {
   int32_t (*m_pfnGetInfos)(ENUM_DEVICE* device);
@@ -30,9 +33,20 @@ constexpr uint32_t PFT_INPUT_COUNT = 2;
 constexpr uint32_t PFT_NETWORK_COUNT = 1;
 constexpr uint32_t PFT_RENDERER_OPENGLES = 4;
 
+// The triple a kind's enumeration and selection use: OpenGL ES for renderers, the first
+// entry of the other kinds.
+constexpr uint32_t PFT_DEFAULT_AUDIO = 0;
+constexpr uint32_t PFT_DEFAULT_INPUT = 0;
+constexpr uint32_t PFT_DEFAULT_NETWORK = 0;
+
 struct PFT_ENGINE {
   PFT_API m_tabRenderer[PFT_RENDERER_COUNT]; // in the order of RENDERER_TAB
   PFT_API m_tabAudio[PFT_AUDIO_COUNT];
   PFT_API m_tabInput[PFT_INPUT_COUNT];
   PFT_API m_tabNetwork[PFT_NETWORK_COUNT];
 };
+
+static_assert(PFT_RENDERER_OPENGLES < PFT_RENDERER_COUNT, "renderer triple out of the table");
+static_assert(PFT_DEFAULT_AUDIO < PFT_AUDIO_COUNT, "audio triple out of the table");
+static_assert(PFT_DEFAULT_INPUT < PFT_INPUT_COUNT, "input triple out of the table");
+static_assert(PFT_DEFAULT_NETWORK < PFT_NETWORK_COUNT, "network triple out of the table");
