@@ -1,0 +1,343 @@
+#include "game/CBrivantaWorld.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "foundation/Random.h"
+#include "game/GameFile.h"
+#include "game/HandEvaluation.h"
+#include "game/PayTable.h"
+#include "text/CVelmorMessage.h"
+
+namespace {
+
+constexpr char OPTIONS_FILE_NAME[] = "options";
+constexpr char SAVED_GAME_FILE_NAME[] = "savegame";
+
+// Every dialog of the game: the font's rotated landscape layout (its TEXT_FLAG_ROTATE_90).
+constexpr uint8_t DIALOG_TEXT_FLAGS = 0x08;
+constexpr uint32_t DIALOG_COLOR = 0xDFFFFFFF;
+constexpr float DIALOG_TEXT_SIZE = 12.0f;
+constexpr float DIALOG_LINE_HEIGHT = 12.0f;
+
+constexpr float CHIP_ANGLE_RANGE = 0.6f;
+constexpr float CARD_TILT_RANGE = 0.1f;
+
+// Animation rates per time-factor unit.
+constexpr float DEAL_RATE = 75.0f;
+constexpr float TURN_RATE = 50.0f;
+constexpr float DISCARD_RATE = 75.0f;
+
+// folder/name into path; false when it does not fit.
+bool JoinPath(const char* folder, const char* name, char (&path)[MAX_PATH_LENGTH]) {
+  const size_t length = strlen(folder);
+  const char* separator = folder[length - 1] == '/' ? "" : "/";
+  const int written = snprintf(path, sizeof(path), "%s%s%s", folder, separator, name);
+  return written > 0 && static_cast<size_t>(written) < sizeof(path);
+}
+
+}  // namespace
+
+CBrivantaWorld::CBrivantaWorld()
+    : m_fSpeedFactor(1.0f),
+      m_dwGameState(GAME_STATE_BET),
+      m_dwDialog(DIALOG_NONE),
+      m_pFont(nullptr),
+      m_pMessage(nullptr),
+      m_bDialogShown(0),
+      m_pFlags(nullptr),
+      m_pBackground(nullptr),
+      m_pTexBackground(nullptr),
+      m_pTexHelp(nullptr),
+      m_pTexChips(nullptr),
+      m_pTexCardShadow(nullptr),
+      m_pTexCardBack(nullptr),
+      m_pTexCardHold(nullptr),
+      m_bHelpShown(1),
+      m_fHelpSlide(1.0f),
+      m_bFreshGame(1),
+      m_bReplay(0),
+      m_bCapture(0),
+      m_bFirstDeal(1),
+      m_fAnimation(0.0f),
+      m_dwCredits(0),
+      m_dwBet(0),
+      m_dwWin(0),
+      m_bMessage(STRING_NONE),
+      m_pQuad(nullptr),
+      m_bLanguage(LANGUAGE_EN),
+      m_tabFlag(),
+      m_tabButton(),
+      m_tabChips(),
+      m_tabCard(),
+      m_tabTexCard(),
+      m_tabCardUsed(),
+      m_pCard(nullptr),
+      m_szOptionsFile(),
+      m_szSavedGameFile() {}
+
+int32_t CBrivantaWorld::SetDataFolder(const char* folder) {
+  char options[MAX_PATH_LENGTH];
+  char savedGame[MAX_PATH_LENGTH];
+  if (folder[0] == '\0' || !JoinPath(folder, OPTIONS_FILE_NAME, options) ||
+      !JoinPath(folder, SAVED_GAME_FILE_NAME, savedGame)) {
+    m_szOptionsFile[0] = '\0';
+    m_szSavedGameFile[0] = '\0';
+    return RESULT_FAILED;
+  }
+  memcpy(m_szOptionsFile, options, sizeof(options));
+  memcpy(m_szSavedGameFile, savedGame, sizeof(savedGame));
+  return RESULT_OK;
+}
+
+void CBrivantaWorld::InitGameState(bool newGame) {
+  if (newGame) {
+    m_dwCredits = START_CREDITS;
+    m_bFreshGame = 1;
+  }
+  m_dwBet = 0;
+  m_dwWin = 0;
+  m_bFirstDeal = 1;
+  for (CARD_ITEM& card : m_tabCard) card.m_bHold = 0;
+  memset(m_tabCardUsed, 0, sizeof(m_tabCardUsed));
+  m_dwGameState = GAME_STATE_BET;
+  DoGameState();
+}
+
+void CBrivantaWorld::EnableGameButtons(uint8_t bet, uint8_t betMax, uint8_t deal, uint8_t newHand) {
+  m_tabButton[BUTTON_BET].m_bEnable = bet;
+  m_tabButton[BUTTON_BETMAX].m_bEnable = betMax;
+  m_tabButton[BUTTON_DEAL].m_bEnable = deal;
+  m_tabButton[BUTTON_NEWHAND].m_bEnable = newHand;
+}
+
+void CBrivantaWorld::DoGameState() {
+  switch (m_dwGameState) {
+    case GAME_STATE_BET:
+      EnableGameButtons(1, 1, m_dwBet > 0 ? 1 : 0, 0);
+      m_bMessage = STRING_PLACE_BET;
+      // The maximum bet or the last credit deals at once.
+      if (m_dwBet == MAX_BET || m_dwCredits == 0) {
+        m_tabButton[BUTTON_BET].m_bEnable = 0;
+        m_tabButton[BUTTON_BETMAX].m_bEnable = 0;
+        m_bMessage = STRING_NONE;
+        DoGameButton(BUTTON_DEAL);
+      }
+      break;
+    case GAME_STATE_DEAL:
+    case GAME_STATE_TURN:
+    case GAME_STATE_DISCARD:
+    case GAME_STATE_GAME_OVER:
+      EnableGameButtons(0, 0, 0, 0);
+      m_bMessage = STRING_NONE;
+      break;
+    case GAME_STATE_HOLD:
+      EnableGameButtons(0, 0, 1, 0);
+      m_bMessage = STRING_HOLD_CARDS;
+      break;
+    case GAME_STATE_RESULT:
+      EnableGameButtons(0, 0, 0, 1);
+      PayHand();
+      break;
+    default:
+      break;
+  }
+}
+
+void CBrivantaWorld::PayHand() {
+  const uint8_t rank = CheckCombinaison();
+  m_bMessage = rank;
+  if (!m_bReplay) {
+    m_dwWin = GetHandPay(rank, m_dwBet);
+    m_dwCredits += m_dwWin;
+  }
+  if (m_dwCredits != 0) return;
+  // Game over: the hand's rank stays shown under the game-over box.
+  m_dwGameState = GAME_STATE_GAME_OVER;
+  m_tabButton[BUTTON_NEWHAND].m_bEnable = 0;
+  OpenDialog(DIALOG_GAME_OVER, STRING_GAME_OVER_TITLE, STRING_GAME_OVER_TEXT,
+             MESSAGE_TYPE_ONE_BUTTON, STRING_OK);
+}
+
+void CBrivantaWorld::OpenDialog(uint32_t dialog, uint8_t title, uint8_t text, uint8_t type,
+                                uint8_t firstLabel) {
+  m_bDialogShown = 1;
+  m_dwDialog = dialog;
+  if (!m_pMessage) return;
+  const char* const* texts = g_tabStringGlobal[m_bLanguage];
+  m_pMessage->PrepareDialogMessage(texts[title], texts[text], type, m_pFont, DIALOG_TEXT_FLAGS,
+                                   DIALOG_COLOR, DIALOG_TEXT_SIZE, DIALOG_LINE_HEIGHT,
+                                   texts + firstLabel);
+  m_pMessage->PrepareFadeIn();
+}
+
+void CBrivantaWorld::DoGameButton(uint8_t button) {
+  switch (button) {
+    case BUTTON_BET:
+      if (m_dwBet < MAX_BET) {
+        m_tabChips[m_dwBet].m_fAngle =
+            RANDOM_FLOAT_EX(-CHIP_ANGLE_RANGE, CHIP_ANGLE_RANGE, m_pSharedInfos);
+        ++m_dwBet;
+        --m_dwCredits;
+      }
+      m_bFreshGame = 0;
+      DoGameState();
+      break;
+    case BUTTON_BETMAX: {
+      for (CHIPS_ITEM& chip : m_tabChips) {
+        chip.m_fAngle = RANDOM_FLOAT_EX(-CHIP_ANGLE_RANGE, CHIP_ANGLE_RANGE, m_pSharedInfos);
+      }
+      const uint32_t total = m_dwCredits + m_dwBet;
+      m_dwBet = total < MAX_BET ? total : MAX_BET;
+      m_dwCredits = total - m_dwBet;
+      m_bFreshGame = 0;
+      DoGameState();
+      break;
+    }
+    case BUTTON_DEAL: {
+      const uint8_t dealt = RandomizeCards();
+      if (m_dwGameState == GAME_STATE_HOLD) {
+        // The draw; with every card held the hand is evaluated at once.
+        if (dealt == 0) {
+          m_dwGameState = GAME_STATE_RESULT;
+        } else {
+          m_dwGameState = GAME_STATE_DISCARD;
+          m_fAnimation = 1.0f;
+          m_bFirstDeal = 0;
+        }
+      } else {
+        m_dwGameState = GAME_STATE_DEAL;
+        m_fAnimation = 0.0f;
+      }
+      DoGameState();
+      break;
+    }
+    case BUTTON_NEWHAND:
+      InitGameState(false);
+      break;
+    case BUTTON_HELP:
+      m_bHelpShown = 1;
+      break;
+    default:
+      break;
+  }
+}
+
+uint8_t CBrivantaWorld::RandomizeCards() {
+  uint8_t dealt = 0;
+  for (CARD_ITEM& card : m_tabCard) {
+    if (card.m_bHold) continue;
+    ++dealt;
+    card.m_bValue = static_cast<uint8_t>(RANDOM_DWORD_EX(0, CARD_VALUES, m_pSharedInfos));
+    card.m_bSuit = static_cast<uint8_t>(RANDOM_DWORD_EX(0, CARD_SUITS, m_pSharedInfos));
+    card.m_fTilt = RANDOM_FLOAT_EX(-CARD_TILT_RANGE, CARD_TILT_RANGE, m_pSharedInfos);
+    while (m_tabCardUsed[CardIndex(card.m_bValue, card.m_bSuit)]) {
+      card.m_bValue = static_cast<uint8_t>(RANDOM_DWORD_EX(0, CARD_VALUES, m_pSharedInfos));
+      card.m_bSuit = static_cast<uint8_t>(RANDOM_DWORD_EX(0, CARD_SUITS, m_pSharedInfos));
+    }
+    m_tabCardUsed[CardIndex(card.m_bValue, card.m_bSuit)] = 1;
+  }
+  return dealt;
+}
+
+uint8_t CBrivantaWorld::CheckCombinaison() { return EvaluateHand(m_tabCard); }
+
+void CBrivantaWorld::AnimateGameState(float t) {
+  switch (m_dwGameState) {
+    case GAME_STATE_DEAL:
+      m_fAnimation += DEAL_RATE * t;
+      if (m_fAnimation > 1.0f) EndAnimation(GAME_STATE_TURN);
+      break;
+    case GAME_STATE_TURN:
+      m_fAnimation += TURN_RATE * t;
+      if (m_fAnimation > 1.0f) EndAnimation(m_bFirstDeal ? GAME_STATE_HOLD : GAME_STATE_RESULT);
+      break;
+    case GAME_STATE_DISCARD:
+      m_fAnimation -= DISCARD_RATE * t;
+      if (m_fAnimation < 0.0f) EndAnimation(GAME_STATE_DEAL);
+      break;
+    default:
+      break;
+  }
+}
+
+void CBrivantaWorld::EndAnimation(uint32_t nextState) {
+  m_fAnimation = 0.0f;
+  m_dwGameState = nextState;
+  DoGameState();
+}
+
+int32_t CBrivantaWorld::LoadOptions() {
+  uint8_t language = 0;
+  size_t size = 0;
+  if (ReadGameFile(m_szOptionsFile, &language, 1, &size) < 0) return RESULT_FAILED;
+  if (size == 0) return RESULT_OK;
+  if (language >= LANGUAGE_COUNT) return RESULT_FAILED;
+  m_bLanguage = language;
+  return RESULT_OK;
+}
+
+void CBrivantaWorld::SaveOptions() { ReplaceGameFile(m_szOptionsFile, &m_bLanguage, 1); }
+
+int32_t CBrivantaWorld::ReadSavedGameFile(SAVED_GAME* game) const {
+  // One byte more than a saved game, so that a longer file is seen as such.
+  uint8_t bytes[SAVED_GAME_SIZE + 1];
+  size_t size = 0;
+  if (ReadGameFile(m_szSavedGameFile, bytes, sizeof(bytes), &size) < 0) return RESULT_FAILED;
+  return DecodeSavedGame(bytes, size, game);
+}
+
+int32_t CBrivantaWorld::IsValidSavedGame() {
+  SAVED_GAME game;
+  return ReadSavedGameFile(&game);
+}
+
+void CBrivantaWorld::SaveGame() {
+  if (m_bFreshGame) {
+    ReplaceGameFile(m_szSavedGameFile, nullptr, 0);
+    return;
+  }
+  SAVED_GAME game;
+  game.m_dwGameState = m_dwGameState;
+  game.m_dwCredits = m_dwCredits;
+  game.m_dwBet = m_dwBet;
+  game.m_dwWin = m_dwWin;
+  game.m_bFirstDeal = m_bFirstDeal;
+  for (uint32_t i = 0; i < CHIP_COUNT; ++i) game.m_tabChipAngle[i] = m_tabChips[i].m_fAngle;
+  for (uint32_t i = 0; i < HAND_SIZE; ++i) {
+    game.m_tabCard[i].m_fTilt = m_tabCard[i].m_fTilt;
+    game.m_tabCard[i].m_bHold = m_tabCard[i].m_bHold;
+    game.m_tabCard[i].m_bValue = m_tabCard[i].m_bValue;
+    game.m_tabCard[i].m_bSuit = m_tabCard[i].m_bSuit;
+  }
+  uint8_t bytes[SAVED_GAME_SIZE];
+  EncodeSavedGame(game, bytes);
+  ReplaceGameFile(m_szSavedGameFile, bytes, sizeof(bytes));
+}
+
+int32_t CBrivantaWorld::LoadGame() {
+  SAVED_GAME game;
+  if (ReadSavedGameFile(&game) < 0) return RESULT_FAILED;
+  m_dwGameState = game.m_dwGameState;
+  m_dwCredits = game.m_dwCredits;
+  m_dwBet = game.m_dwBet;
+  m_dwWin = game.m_dwWin;
+  m_bFirstDeal = game.m_bFirstDeal;
+  for (uint32_t i = 0; i < CHIP_COUNT; ++i) m_tabChips[i].m_fAngle = game.m_tabChipAngle[i];
+  for (uint32_t i = 0; i < HAND_SIZE; ++i) {
+    CARD_ITEM& card = m_tabCard[i];
+    card.m_fTilt = game.m_tabCard[i].m_fTilt;
+    card.m_bHold = game.m_tabCard[i].m_bHold;
+    card.m_bValue = game.m_tabCard[i].m_bValue;
+    card.m_bSuit = game.m_tabCard[i].m_bSuit;
+    m_tabCardUsed[CardIndex(card.m_bValue, card.m_bSuit)] = 1;
+  }
+  // A restored game is a game in progress; a restored result is shown, not paid again.
+  m_bFreshGame = 0;
+  m_bReplay = m_dwGameState == GAME_STATE_RESULT ? 1 : 0;
+  DoGameState();
+  m_bReplay = 0;
+  return RESULT_OK;
+}
+
+void CBrivantaWorld::EraseSavedGame() { ReplaceGameFile(m_szSavedGameFile, nullptr, 0); }

@@ -1,0 +1,15 @@
+#pragma once
+// Reading and replacing the game's small files in the data folder.
+
+#include <cstddef>
+#include <cstdint>
+
+// Reads at most capacity bytes of the file at path into buffer and their count into size.
+// RESULT_FAILED when the file cannot be opened or read.
+int32_t ReadGameFile(const char* path, uint8_t* buffer, size_t capacity, size_t* size);
+
+// Replaces the file at path with size bytes of data: they are written to path + ".tmp" in
+// the same folder, flushed to the disk and closed, every step checked, then renamed over
+// path. On any failure the temporary file is removed, the old file stays as it was and the
+// result is RESULT_FAILED.
+int32_t ReplaceGameFile(const char* path, const uint8_t* data, size_t size);

@@ -1,0 +1,361 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <set>
+#include <vector>
+
+#include "tests/game/CardNotation.h"
+#include "tests/game/GameWorldFixture.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const std::string& path, const Bytes& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+}
+
+bool Exists(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0;
+}
+
+// A saved game laid out by hand: 72 little-endian bytes.
+struct SavedGameFixture {
+  Bytes bytes = Bytes(72, 0);
+
+  SavedGameFixture& U32(size_t offset, uint32_t value) {
+    for (size_t i = 0; i < 4; ++i) bytes[offset + i] = uint8_t(value >> (8 * i));
+    return *this;
+  }
+  SavedGameFixture& F32(size_t offset, float value) {
+    uint32_t bits;
+    memcpy(&bits, &value, 4);
+    return U32(offset, bits);
+  }
+  SavedGameFixture& Head(uint32_t state, uint32_t credits, uint32_t bet, uint32_t win,
+                         uint8_t firstDeal) {
+    U32(0, state).U32(4, credits).U32(8, bet).U32(12, win);
+    bytes[16] = firstDeal;
+    for (size_t i = 0; i < 5; ++i) F32(17 + 4 * i, -0.5f + 0.25f * float(i));
+    return *this;
+  }
+  // Cards as "AS KS QS JS TS", tilts 0.01 to 0.05, with the hold flags given.
+  SavedGameFixture& Cards(const char* hand, const uint8_t (&holds)[5]) {
+    for (size_t i = 0; i < 5; ++i) {
+      const CARD_ITEM card = ParseCard(hand + 3 * i);
+      F32(37 + 7 * i, 0.01f * float(i + 1));
+      bytes[41 + 7 * i] = holds[i];
+      bytes[42 + 7 * i] = card.m_bValue;
+      bytes[43 + 7 * i] = card.m_bSuit;
+    }
+    return *this;
+  }
+};
+
+// What a refused file must leave as it was.
+struct WorldSnapshot {
+  explicit WorldSnapshot(const CBrivantaWorld& w)
+      : state(w.m_dwGameState),
+        credits(w.m_dwCredits),
+        bet(w.m_dwBet),
+        win(w.m_dwWin),
+        firstDeal(w.m_bFirstDeal),
+        freshGame(w.m_bFreshGame),
+        message(w.m_bMessage),
+        language(w.m_bLanguage) {
+    for (size_t i = 0; i < 5; ++i) {
+      enables[i] = w.m_tabButton[i].m_bEnable;
+      chips[i] = w.m_tabChips[i].m_fAngle;
+      cards[i][0] = w.m_tabCard[i].m_bValue;
+      cards[i][1] = w.m_tabCard[i].m_bSuit;
+      cards[i][2] = w.m_tabCard[i].m_bHold;
+      tilts[i] = w.m_tabCard[i].m_fTilt;
+    }
+    memcpy(used, w.m_tabCardUsed, sizeof(used));
+  }
+  bool operator==(const WorldSnapshot& o) const {
+    return state == o.state && credits == o.credits && bet == o.bet && win == o.win &&
+           firstDeal == o.firstDeal && freshGame == o.freshGame && message == o.message &&
+           language == o.language && !memcmp(enables, o.enables, sizeof(enables)) &&
+           !memcmp(chips, o.chips, sizeof(chips)) && !memcmp(cards, o.cards, sizeof(cards)) &&
+           !memcmp(tilts, o.tilts, sizeof(tilts)) && !memcmp(used, o.used, sizeof(used));
+  }
+  uint32_t state, credits, bet, win;
+  uint8_t firstDeal, freshGame, message, language;
+  uint8_t enables[5];
+  float chips[5];
+  uint8_t cards[5][3];
+  float tilts[5];
+  uint8_t used[52];
+};
+
+class GameFiles : public GameWorldTest {
+ protected:
+  void SetUp() override {
+    GameWorldTest::SetUp();
+    ASSERT_EQ(world.SetDataFolder(dir.Path().c_str()), RESULT_OK);
+  }
+  std::string SavePath() const { return dir.File("savegame"); }
+  std::string OptionsPath() const { return dir.File("options"); }
+
+  TempDir dir;
+};
+
+const uint8_t kNoHolds[5] = {0, 0, 0, 0, 0};
+
+TEST_F(GameFiles, RestoresSavedGamesExactly) {
+  struct Case {
+    const char* name;
+    SavedGameFixture file;
+    uint8_t message;
+    uint8_t enables[4];
+  };
+  const uint8_t holds[5] = {1, 0, 1, 0, 0};
+  const Case cases[] = {
+      {"hold",
+       SavedGameFixture().Head(GAME_STATE_HOLD, 97, 3, 0, 1).Cards("AS 7D AH 2C 9S", holds),
+       STRING_HOLD_CARDS,
+       {0, 0, 1, 0}},
+      // The stored win was paid before saving: it is shown, not added again.
+      {"result",
+       SavedGameFixture().Head(GAME_STATE_RESULT, 110, 5, 10, 0).Cards("4C 4D 9H 9S KC", kNoHolds),
+       STRING_TWO_PAIRS,
+       {0, 0, 0, 1}},
+      {"bet",
+       SavedGameFixture().Head(GAME_STATE_BET, 98, 2, 0, 1).Cards("2H 3H 4H 5H 6H", kNoHolds),
+       STRING_PLACE_BET,
+       {1, 1, 1, 0}},
+      // Bet on the first hand of a run: the cards are still the world's zero-filled ones.
+      {"bet before any deal",
+       SavedGameFixture().Head(GAME_STATE_BET, 99, 1, 0, 1).Cards("AH AH AH AH AH", kNoHolds),
+       STRING_PLACE_BET,
+       {1, 1, 1, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    world.InitGameState(true);
+    WriteBytes(SavePath(), c.file.bytes);
+    EXPECT_EQ(world.IsValidSavedGame(), RESULT_OK);
+    ASSERT_EQ(world.LoadGame(), RESULT_OK);
+
+    const Bytes& b = c.file.bytes;
+    EXPECT_EQ(world.m_dwGameState, b[0]);
+    EXPECT_EQ(world.m_dwCredits, b[4]);
+    EXPECT_EQ(world.m_dwBet, b[8]);
+    EXPECT_EQ(world.m_dwWin, b[12]);
+    EXPECT_EQ(world.m_bFirstDeal, b[16]);
+    EXPECT_EQ(world.m_bFreshGame, 0);
+    EXPECT_EQ(world.m_bReplay, 0);
+    EXPECT_EQ(world.m_bMessage, c.message);
+    ExpectGameButtons(c.enables[0], c.enables[1], c.enables[2], c.enables[3]);
+    std::set<uint32_t> stored;
+    for (size_t i = 0; i < 5; ++i) {
+      EXPECT_EQ(world.m_tabCard[i].m_bHold, b[41 + 7 * i]);
+      stored.insert(CardIndex(b[42 + 7 * i], b[43 + 7 * i]));
+    }
+    for (uint32_t index = 0; index < DECK_SIZE; ++index) {
+      EXPECT_EQ(world.m_tabCardUsed[index], stored.count(index)) << index;
+    }
+    // Saved again, the file comes back byte for byte.
+    world.SaveGame();
+    EXPECT_EQ(ReadBytes(SavePath()), b);
+  }
+}
+
+TEST_F(GameFiles, RestoredCardsAreNotDealtAgain) {
+  const char* stored = "AS KS QS JS TS";
+  for (uint32_t seed = 1; seed <= 50; ++seed) {
+    INIT_RANDOM_INTERNAL(world.GetSharedInfos(), seed);
+    world.InitGameState(true);
+    WriteBytes(SavePath(),
+               SavedGameFixture().Head(GAME_STATE_BET, 98, 2, 0, 1).Cards(stored, kNoHolds).bytes);
+    ASSERT_EQ(world.LoadGame(), RESULT_OK);
+    world.DoGameButton(BUTTON_BETMAX);
+    ASSERT_EQ(world.m_dwGameState, GAME_STATE_DEAL);
+    for (const CARD_ITEM& card : world.m_tabCard) {
+      for (size_t i = 0; i < 5; ++i) {
+        const CARD_ITEM kept = ParseCard(stored + 3 * i);
+        EXPECT_FALSE(card.m_bValue == kept.m_bValue && card.m_bSuit == kept.m_bSuit)
+            << "seed " << seed;
+      }
+    }
+  }
+}
+
+TEST_F(GameFiles, DamagedSavedGamesAreRefusedAndChangeNothing) {
+  const uint8_t holds[5] = {1, 1, 0, 0, 1};
+  const Bytes valid =
+      SavedGameFixture().Head(GAME_STATE_HOLD, 97, 3, 0, 1).Cards("AS 7D AH 2C 9S", holds).bytes;
+  struct Case {
+    const char* name;
+    std::function<void(Bytes&)> damage;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const Case cases[] = {
+      {"empty", [](Bytes& b) { b.clear(); }},
+      {"71 bytes", [](Bytes& b) { b.pop_back(); }},
+      {"73 bytes", [](Bytes& b) { b.push_back(0); }},
+      {"value 13", [](Bytes& b) { b[42 + 7 * 2] = 13; }},
+      {"suit 4", [](Bytes& b) { b[43 + 7 * 4] = 4; }},
+      {"duplicate cards",
+       [](Bytes& b) {
+         b[42 + 7 * 3] = b[42];
+         b[43 + 7 * 3] = b[43];
+       }},
+      {"state 6", [](Bytes& b) { b[0] = 6; }},
+      {"state 7", [](Bytes& b) { b[0] = 7; }},
+      {"state high byte", [](Bytes& b) { b[3] = 1; }},
+      {"bet 6", [](Bytes& b) { b[8] = 6; }},
+      {"first deal 2", [](Bytes& b) { b[16] = 2; }},
+      {"hold 2", [](Bytes& b) { b[41 + 7 * 1] = 2; }},
+      {"tilt NaN", [nan](Bytes& b) { memcpy(&b[37 + 7 * 3], &nan, 4); }},
+      {"chip angle infinite", [inf](Bytes& b) { memcpy(&b[17 + 4 * 4], &inf, 4); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    world.InitGameState(true);
+    world.DoGameButton(BUTTON_BET);
+    Bytes damaged = valid;
+    c.damage(damaged);
+    WriteBytes(SavePath(), damaged);
+    const WorldSnapshot before(world);
+
+    EXPECT_EQ(world.IsValidSavedGame(), RESULT_FAILED);
+    EXPECT_EQ(world.LoadGame(), RESULT_FAILED);
+    EXPECT_TRUE(WorldSnapshot(world) == before);
+    EXPECT_EQ(ReadBytes(SavePath()), damaged);
+  }
+
+  ASSERT_EQ(remove(SavePath().c_str()), 0);
+  EXPECT_EQ(world.IsValidSavedGame(), RESULT_FAILED);
+  EXPECT_EQ(world.LoadGame(), RESULT_FAILED);
+}
+
+TEST_F(GameFiles, SavedGameFollowsTheGameInProgress) {
+  // A game without a bet empties an older saved game.
+  WriteBytes(
+      SavePath(),
+      SavedGameFixture().Head(GAME_STATE_BET, 98, 2, 0, 1).Cards("2H 3H 4H 5H 6H", kNoHolds).bytes);
+  world.SaveGame();
+  EXPECT_TRUE(ReadBytes(SavePath()).empty());
+  EXPECT_EQ(world.IsValidSavedGame(), RESULT_FAILED);
+
+  // One bet makes it a game in progress.
+  world.DoGameButton(BUTTON_BET);
+  world.SaveGame();
+  const Bytes saved = ReadBytes(SavePath());
+  ASSERT_EQ(saved.size(), 72u);
+  EXPECT_EQ(saved[0], GAME_STATE_BET);
+  EXPECT_EQ(saved[4], 99);
+  EXPECT_EQ(saved[8], 1);
+  EXPECT_EQ(world.IsValidSavedGame(), RESULT_OK);
+
+  world.EraseSavedGame();
+  EXPECT_TRUE(ReadBytes(SavePath()).empty());
+  EXPECT_TRUE(Exists(SavePath()));
+
+  // A game that ended is saved but never offered again.
+  world.m_dwCredits = 1;
+  world.DoGameButton(BUTTON_BET);
+  AnimateTo(GAME_STATE_HOLD);
+  SetHand(world.m_tabCard, "2C 4D 6H 8S TC");
+  HoldAll(1);
+  world.DoGameButton(BUTTON_DEAL);
+  ASSERT_EQ(world.m_dwGameState, GAME_STATE_GAME_OVER);
+  world.SaveGame();
+  EXPECT_EQ(ReadBytes(SavePath()).size(), 72u);
+  EXPECT_EQ(world.IsValidSavedGame(), RESULT_FAILED);
+  EXPECT_EQ(world.LoadGame(), RESULT_FAILED);
+}
+
+TEST_F(GameFiles, OptionsHoldTheLanguage) {
+  struct Case {
+    Bytes file;
+    int32_t result;
+    uint8_t language;
+  };
+  const Case cases[] = {
+      {{0}, RESULT_OK, LANGUAGE_FR},       {{2}, RESULT_OK, LANGUAGE_DE},
+      {{4}, RESULT_OK, LANGUAGE_IT},       {{5}, RESULT_FAILED, LANGUAGE_EN},
+      {{255}, RESULT_FAILED, LANGUAGE_EN}, {{}, RESULT_OK, LANGUAGE_EN},
+  };
+  for (const Case& c : cases) {
+    world.m_bLanguage = LANGUAGE_EN;
+    WriteBytes(OptionsPath(), c.file);
+    EXPECT_EQ(world.LoadOptions(), c.result);
+    EXPECT_EQ(world.m_bLanguage, c.language);
+  }
+
+  ASSERT_EQ(remove(OptionsPath().c_str()), 0);
+  EXPECT_EQ(world.LoadOptions(), RESULT_FAILED);
+  EXPECT_EQ(world.m_bLanguage, LANGUAGE_EN);
+  world.m_bLanguage = LANGUAGE_DE;
+  world.SaveOptions();
+  EXPECT_EQ(ReadBytes(OptionsPath()), Bytes{2});
+}
+
+// Each writer, with its old file and the temporary path blocked by a directory, keeps the old
+// file whole; unblocked it replaces it and leaves no temporary file behind.
+TEST_F(GameFiles, FailedWriteKeepsTheOldFile) {
+  struct Case {
+    const char* name;
+    std::string path;
+    std::function<void()> write;
+  };
+  world.m_bLanguage = LANGUAGE_ES;
+  world.DoGameButton(BUTTON_BET);
+  const Case cases[] = {
+      {"options", OptionsPath(), [this] { world.SaveOptions(); }},
+      {"save", SavePath(), [this] { world.SaveGame(); }},
+      {"erase", SavePath(), [this] { world.EraseSavedGame(); }},
+  };
+  const Bytes old =
+      SavedGameFixture().Head(GAME_STATE_HOLD, 7, 1, 0, 1).Cards("AS 7D AH 2C 9S", kNoHolds).bytes;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string temp = c.path + ".tmp";
+    WriteBytes(c.path, old);
+    ASSERT_EQ(mkdir(temp.c_str(), 0700), 0);
+    c.write();
+    EXPECT_EQ(ReadBytes(c.path), old);
+
+    ASSERT_EQ(rmdir(temp.c_str()), 0);
+    c.write();
+    EXPECT_NE(ReadBytes(c.path), old);
+    EXPECT_FALSE(Exists(temp));
+  }
+}
+
+TEST_F(GameFiles, DataFolderWithOrWithoutSeparator) {
+  for (const std::string& folder : {dir.Path(), dir.Path() + "/"}) {
+    CBrivantaWorld other;
+    ASSERT_EQ(other.SetDataFolder(folder.c_str()), RESULT_OK);
+    other.m_bLanguage = LANGUAGE_FR;
+    remove(OptionsPath().c_str());
+    other.SaveOptions();
+    EXPECT_EQ(ReadBytes(OptionsPath()), Bytes{0}) << folder;
+  }
+  CBrivantaWorld unset;
+  EXPECT_EQ(unset.SetDataFolder(""), RESULT_FAILED);
+  EXPECT_EQ(unset.SetDataFolder(std::string(MAX_PATH_LENGTH, 'd').c_str()), RESULT_FAILED);
+  EXPECT_EQ(unset.LoadOptions(), RESULT_FAILED);
+  EXPECT_EQ(unset.IsValidSavedGame(), RESULT_FAILED);
+}
+
+}  // namespace
