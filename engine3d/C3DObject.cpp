@@ -1,6 +1,5 @@
 #include "engine3d/C3DObject.h"
 
-#include <cstring>
 #include <new>
 
 #include "engine3d/C3DEngine.h"
@@ -14,15 +13,14 @@ C3DObject::C3DObject()
       m_szName{},
       m_dwFlags(0),
       m_dwRenderFlags(0),
+      m_matWorld(),
       m_pMatrix(nullptr),
       m_pIndex(nullptr),
       m_pIndexCurrent(nullptr),
       m_ppTextures(nullptr),
       m_pMaterials(nullptr),
       m_dwTFactor(0xFFFFFFFF),
-      m_fPointSpriteSize(0.0f) {
-  memset(m_matWorld.m, 0, sizeof(m_matWorld.m));
-}
+      m_fPointSpriteSize(0.0f) {}
 
 C3DObject::~C3DObject() {
   delete m_pIndex;

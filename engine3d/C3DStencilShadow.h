@@ -1,7 +1,8 @@
 #pragma once
 // Stencil shadows: the shadow volumes of up to m_dwMaxObjects casters, one per slot, built
-// every frame from the silhouette seen from light 1. The back-end's class draws them. The
+// every frame from the silhouette seen from light 1; the back-end's class draws them. The
 // engine creates them (C3DEngine::CreateStencilShadow) and releases them with their Unload.
+// Only the slots and their buffers are kept so far: no volume is built, nothing is drawn.
 
 #include <cstdint>
 
@@ -31,10 +32,15 @@ class C3DStencilShadow {
   C3DStencilShadow(const C3DStencilShadow&) = delete;
   C3DStencilShadow& operator=(const C3DStencilShadow&) = delete;
 
+  // Makes maxObjects empty slots with unbounded boxes; fails without a maths object.
   virtual int32_t Load(uint32_t maxObjects, uint32_t color);
+  // Frees the volume buffers of every slot; casters and boxes stay.
   virtual int32_t Unload();
+  // Gives a slot its caster, matrix and box, with buffers of 200 points per caster vertex (the
+  // slot's own buffers are reused; no caster or no vertex: none). A slot out of range is ignored.
   virtual void AddObject(uint32_t slot, C3DObject* caster, MATRIX3D* matrix, const VECTOR3D& high,
                          const VECTOR3D& low);
+  // Empties the slot's volume.
   virtual void FrameMove(uint32_t slot);
   virtual void Render(uint32_t slot);
 
@@ -44,4 +50,8 @@ class C3DStencilShadow {
   uint8_t m_bShowConstruct;
   STENCIL_SHADOW_OBJECT* m_pObjects;
   uint32_t m_dwMaxObjects;
+
+ private:
+  // Frees every slot's buffers and the slots.
+  void ReleaseSlots();
 };
