@@ -1,0 +1,182 @@
+#include "tools/CGlyphPainter.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_ADVANCES_H
+#include FT_BBOX_H
+#include FT_OUTLINE_H
+
+#include <cmath>
+#include <cstdio>
+
+#include "foundation/Types.h"
+
+namespace {
+
+const char* const FONT_FILE[] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSerif-Bold.ttf"};
+
+FT_Fixed ToFixed(float v) { return static_cast<FT_Fixed>(std::lround(v * 65536.0f)); }
+
+}  // namespace
+
+CGlyphPainter::~CGlyphPainter() {
+  for (FT_Face face : m_tabFace) {
+    if (face != nullptr) FT_Done_Face(face);
+  }
+  if (m_library != nullptr) FT_Done_FreeType(m_library);
+}
+
+int32_t CGlyphPainter::Load(const std::string& fontDir) {
+  if (m_library == nullptr && FT_Init_FreeType(&m_library) != 0) {
+    fprintf(stderr, "brivanta-pak: FreeType does not start\n");
+    return RESULT_FAILED;
+  }
+  for (uint32_t i = 0; i < static_cast<uint32_t>(EFace::Count); ++i) {
+    const std::string path = fontDir + "/" + FONT_FILE[i];
+    if (m_tabFace[i] != nullptr) FT_Done_Face(m_tabFace[i]);
+    m_tabFace[i] = nullptr;
+    FT_Face face = nullptr;
+    if (FT_New_Face(m_library, path.c_str(), 0, &face) != 0) {
+      fprintf(stderr, "brivanta-pak: cannot open the font \"%s\"\n", path.c_str());
+      return RESULT_FAILED;
+    }
+    m_tabFace[i] = face;
+    // One font unit becomes one 26.6 unit, so outlines keep the font's own precision and
+    // every placement is done by the transform.
+    if (!FT_IS_SCALABLE(face) ||
+        FT_Set_Char_Size(face, 0, face->units_per_EM, 72, 72) != 0 ||
+        face->size->metrics.x_scale != 0x10000 || face->size->metrics.y_scale != 0x10000) {
+      fprintf(stderr, "brivanta-pak: the font \"%s\" cannot be scaled exactly\n", path.c_str());
+      return RESULT_FAILED;
+    }
+    if (FT_Load_Char(face, 'H', FT_LOAD_NO_SCALE) != 0 || face->glyph->metrics.height <= 0) {
+      fprintf(stderr, "brivanta-pak: the font \"%s\" has no capital H\n", path.c_str());
+      return RESULT_FAILED;
+    }
+    m_fCapHeight[i] = static_cast<float>(face->glyph->metrics.height);
+  }
+  for (uint32_t symbol : SUIT_SYMBOL) {
+    if (FT_Get_Char_Index(Face(EFace::Sans), symbol) == 0) {
+      fprintf(stderr, "brivanta-pak: the font \"%s\" has no suit symbol U+%04X\n",
+              FONT_FILE[0], symbol);
+      return RESULT_FAILED;
+    }
+  }
+  return RESULT_OK;
+}
+
+float CGlyphPainter::Advance(FT_Face face, uint32_t glyph) const {
+  FT_Fixed advance = 0;
+  FT_Get_Advance(face, glyph, FT_LOAD_NO_SCALE, &advance);
+  return static_cast<float>(advance);
+}
+
+float CGlyphPainter::Kerning(FT_Face face, uint32_t previous, uint32_t glyph) const {
+  FT_Vector kerning{0, 0};
+  if (previous != 0 && FT_HAS_KERNING(face)) {
+    FT_Get_Kerning(face, previous, glyph, FT_KERNING_UNSCALED, &kerning);
+  }
+  return static_cast<float>(kerning.x);
+}
+
+float CGlyphPainter::MeasureText(const char* text, const STextStyle& style) const {
+  FT_Face face = Face(style.face);
+  const float unit = style.capHeight / CapHeightUnits(style.face) * style.squeeze;
+  float width = 0.0f;
+  uint32_t previous = 0;
+  for (const char* c = text; *c != '\0'; ++c) {
+    const uint32_t glyph = FT_Get_Char_Index(face, static_cast<unsigned char>(*c));
+    width += (Kerning(face, previous, glyph) + Advance(face, glyph)) * unit;
+    if (previous != 0) width += style.tracking;
+    previous = glyph;
+  }
+  return width;
+}
+
+STextStyle CGlyphPainter::Fitted(const char* text, const STextStyle& style,
+                                 float maxWidth) const {
+  STextStyle fitted = style;
+  const float width = MeasureText(text, style);
+  if (width > maxWidth && width > 0.0f) fitted.squeeze *= maxWidth / width;
+  return fitted;
+}
+
+void CGlyphPainter::DrawText(CCanvas& canvas, const char* text, float x, float top, EAlign align,
+                             const STextStyle& style) const {
+  const float width = MeasureText(text, style);
+  const float left =
+      align == EAlign::Left ? x : (align == EAlign::Centre ? x - width * 0.5f : x - width);
+  if (style.shadow.a > 0.0f) {
+    DrawLine(canvas, text, left + style.shadowOffset, top + style.shadowOffset, style,
+             style.shadow);
+  }
+  DrawLine(canvas, text, left, top, style, style.color);
+}
+
+void CGlyphPainter::DrawLine(CCanvas& canvas, const char* text, float left, float top,
+                             const STextStyle& style, const SColor& color) const {
+  FT_Face face = Face(style.face);
+  const float baseline = top + style.capHeight;
+  const float unit = style.capHeight / CapHeightUnits(style.face);
+  const float scale = canvas.Scale();
+  float pen = left;
+  uint32_t previous = 0;
+  for (const char* c = text; *c != '\0'; ++c) {
+    const uint32_t glyph = FT_Get_Char_Index(face, static_cast<unsigned char>(*c));
+    if (previous != 0) pen += Kerning(face, previous, glyph) * unit * style.squeeze + style.tracking;
+    const SGlyphPlacement at{unit * style.squeeze * scale, unit * scale, pen * scale,
+                             baseline * scale};
+    Rasterize(canvas, face, glyph, at, color);
+    pen += Advance(face, glyph) * unit * style.squeeze;
+    previous = glyph;
+  }
+}
+
+void CGlyphPainter::DrawSymbol(CCanvas& canvas, uint32_t codepoint, EFace faceName, float cx,
+                               float cy, float height, const SColor& color,
+                               bool rotate180) const {
+  FT_Face face = Face(faceName);
+  const uint32_t glyph = FT_Get_Char_Index(face, codepoint);
+  if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE) != 0 ||
+      face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) {
+    return;
+  }
+  FT_BBox ink;
+  FT_Outline_Get_BBox(&face->glyph->outline, &ink);
+  if (ink.yMax <= ink.yMin) return;
+  const float scale = canvas.Scale();
+  const float unit = height / static_cast<float>(ink.yMax - ink.yMin) * scale;
+  const float inkX = static_cast<float>(ink.xMin + ink.xMax) * 0.5f * unit;
+  const float inkY = static_cast<float>(ink.yMin + ink.yMax) * 0.5f * unit;
+  const float turn = rotate180 ? -1.0f : 1.0f;
+  // The ink centre, turned with the glyph, lands on (cx, cy).
+  const SGlyphPlacement at{turn * unit, turn * unit, cx * scale - turn * inkX,
+                           cy * scale + turn * inkY};
+  Rasterize(canvas, face, glyph, at, color);
+}
+
+void CGlyphPainter::Rasterize(CCanvas& canvas, FT_Face face, uint32_t glyph,
+                              const SGlyphPlacement& at, const SColor& color) const {
+  // A font point (fx, fy) lands on canvas (originX + unitX fx, originY - unitY fy); FreeType
+  // works with y up, in 26.6 units that equal font units here.
+  FT_Matrix matrix{ToFixed(64.0f * at.unitX), 0, 0, ToFixed(64.0f * at.unitY)};
+  FT_Vector delta{static_cast<FT_Pos>(std::lround(at.originX * 64.0f)),
+                  static_cast<FT_Pos>(std::lround(-at.originY * 64.0f))};
+  FT_Set_Transform(face, &matrix, &delta);
+  const bool drawn = FT_Load_Glyph(face, glyph, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0 &&
+                     FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) == 0;
+  FT_Set_Transform(face, nullptr, nullptr);
+  if (!drawn) return;
+  const FT_Bitmap& bitmap = face->glyph->bitmap;
+  if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) return;
+  const int32_t left = face->glyph->bitmap_left;
+  const int32_t top = -face->glyph->bitmap_top;
+  for (uint32_t row = 0; row < bitmap.rows; ++row) {
+    const unsigned char* line = bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap.pitch;
+    for (uint32_t col = 0; col < bitmap.width; ++col) {
+      if (line[col] == 0) continue;
+      canvas.Blend(left + static_cast<int32_t>(col), top + static_cast<int32_t>(row), color,
+                   static_cast<float>(line[col]) / 255.0f);
+    }
+  }
+}

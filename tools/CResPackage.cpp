@@ -1,0 +1,82 @@
+#include "tools/CResPackage.h"
+
+#include <cstdio>
+#include <strings.h>
+
+#include "foundation/ResPacker.h"
+#include "foundation/Types.h"
+
+namespace {
+
+void PutU32(std::vector<uint8_t>& out, uint32_t value) {
+  for (int32_t shift = 0; shift < 32; shift += 8) {
+    out.push_back(static_cast<uint8_t>((value >> shift) & 0xFF));
+  }
+}
+
+uint32_t GetU32(const uint8_t* bytes) {
+  return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
+         static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+}
+
+bool ReadAll(const std::string& path, std::vector<uint8_t>& bytes) {
+  FILE* file = fopen(path.c_str(), "rb");
+  if (file == nullptr) return false;
+  uint8_t block[65536];
+  size_t got = 0;
+  while ((got = fread(block, 1, sizeof(block), file)) > 0) bytes.insert(bytes.end(), block, block + got);
+  const bool ok = ferror(file) == 0;
+  fclose(file);
+  return ok;
+}
+
+}  // namespace
+
+int32_t CResPackage::Add(const std::string& name, std::vector<uint8_t> data) {
+  if (name.empty() || name.size() > RES_PACKER_MAX_NAME) return RESULT_FAILED;
+  for (const SResEntry& entry : m_entries) {
+    if (strncasecmp(entry.name.c_str(), name.c_str(), name.size()) == 0) return RESULT_FAILED;
+  }
+  m_entries.push_back(SResEntry{name, std::move(data)});
+  return RESULT_OK;
+}
+
+int32_t CResPackage::Write(const std::string& path) const {
+  const std::string temporary = path + ".part";
+  FILE* file = fopen(temporary.c_str(), "wb");
+  if (file == nullptr) return RESULT_FAILED;
+  bool ok = true;
+  for (const SResEntry& entry : m_entries) {
+    std::vector<uint8_t> header;
+    PutU32(header, static_cast<uint32_t>(entry.data.size()));
+    PutU32(header, static_cast<uint32_t>(entry.name.size()));
+    ok = ok && fwrite(header.data(), 1, header.size(), file) == header.size();
+    ok = ok && fwrite(entry.name.data(), 1, entry.name.size(), file) == entry.name.size();
+    ok = ok && fwrite(entry.data.data(), 1, entry.data.size(), file) == entry.data.size();
+  }
+  ok = fclose(file) == 0 && ok;
+  ok = ok && rename(temporary.c_str(), path.c_str()) == 0;
+  if (!ok) remove(temporary.c_str());
+  return ok ? RESULT_OK : RESULT_FAILED;
+}
+
+int32_t CResPackage::Read(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  if (!ReadAll(path, bytes)) return RESULT_FAILED;
+  std::vector<SResEntry> entries;
+  size_t at = 0;
+  while (at < bytes.size()) {
+    if (bytes.size() - at < 8) return RESULT_FAILED;
+    const uint32_t size = GetU32(&bytes[at]);
+    const uint32_t length = GetU32(&bytes[at + 4]);
+    at += 8;
+    if (length > RES_PACKER_MAX_NAME || bytes.size() - at < length) return RESULT_FAILED;
+    std::string name(bytes.begin() + at, bytes.begin() + at + length);
+    at += length;
+    if (bytes.size() - at < size) return RESULT_FAILED;
+    entries.push_back(SResEntry{name, std::vector<uint8_t>(bytes.begin() + at, bytes.begin() + at + size)});
+    at += size;
+  }
+  m_entries.swap(entries);
+  return RESULT_OK;
+}

@@ -1,0 +1,140 @@
+#include "tools/ImageCodec.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <jpeglib.h>
+
+#include "foundation/Types.h"
+
+namespace {
+
+// libjpeg error manager that returns to the caller instead of ending the program.
+struct SJpegError {
+  jpeg_error_mgr manager;
+  jmp_buf jump;
+};
+
+void JpegFail(j_common_ptr info) {
+  SJpegError* error = reinterpret_cast<SJpegError*>(info->err);
+  longjmp(error->jump, 1);
+}
+
+void EncodeJpegRows(jpeg_compress_struct& info, const SImage& image, int32_t quality) {
+  info.image_width = image.width;
+  info.image_height = image.height;
+  info.input_components = 3;
+  info.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, quality, TRUE);
+  for (int32_t c = 0; c < info.num_components; ++c) {
+    info.comp_info[c].h_samp_factor = 1;
+    info.comp_info[c].v_samp_factor = 1;
+  }
+  jpeg_start_compress(&info, TRUE);
+  while (info.next_scanline < info.image_height) {
+    JSAMPROW row = const_cast<JSAMPROW>(image.At(0, info.next_scanline));
+    jpeg_write_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_compress(&info);
+}
+
+int32_t DecodePng(const std::vector<uint8_t>& data, SImage& out) {
+  png_image png;
+  memset(&png, 0, sizeof(png));
+  png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&png, data.data(), data.size())) return RESULT_FAILED;
+  png.format = PNG_FORMAT_RGBA;
+  out.width = png.width;
+  out.height = png.height;
+  out.channels = 4;
+  out.pixels.assign(PNG_IMAGE_SIZE(png), 0);
+  if (!png_image_finish_read(&png, nullptr, out.pixels.data(), 0, nullptr)) {
+    png_image_free(&png);
+    return RESULT_FAILED;
+  }
+  return RESULT_OK;
+}
+
+int32_t DecodeJpeg(const std::vector<uint8_t>& data, SImage& out) {
+  jpeg_decompress_struct info;
+  SJpegError error;
+  info.err = jpeg_std_error(&error.manager);
+  error.manager.error_exit = JpegFail;
+  if (setjmp(error.jump) != 0) {
+    jpeg_destroy_decompress(&info);
+    return RESULT_FAILED;
+  }
+  jpeg_create_decompress(&info);
+  jpeg_mem_src(&info, data.data(), static_cast<unsigned long>(data.size()));
+  jpeg_read_header(&info, TRUE);
+  info.out_color_space = JCS_RGB;
+  jpeg_start_decompress(&info);
+  out.width = info.output_width;
+  out.height = info.output_height;
+  out.channels = 3;
+  out.pixels.assign(static_cast<size_t>(out.width) * out.height * 3, 0);
+  while (info.output_scanline < info.output_height) {
+    JSAMPROW row = &out.pixels[static_cast<size_t>(info.output_scanline) * out.width * 3];
+    jpeg_read_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_decompress(&info);
+  jpeg_destroy_decompress(&info);
+  return RESULT_OK;
+}
+
+}  // namespace
+
+int32_t EncodePng(const SImage& image, std::vector<uint8_t>& out) {
+  if (image.channels != 3 && image.channels != 4) return RESULT_FAILED;
+  png_image png;
+  memset(&png, 0, sizeof(png));
+  png.version = PNG_IMAGE_VERSION;
+  png.width = image.width;
+  png.height = image.height;
+  png.format = image.channels == 4 ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
+  png_alloc_size_t size = 0;
+  if (!png_image_write_get_memory_size(png, size, 0, image.pixels.data(), 0, nullptr)) {
+    return RESULT_FAILED;
+  }
+  out.assign(size, 0);
+  if (!png_image_write_to_memory(&png, out.data(), &size, 0, image.pixels.data(), 0, nullptr)) {
+    return RESULT_FAILED;
+  }
+  out.resize(size);
+  return RESULT_OK;
+}
+
+int32_t EncodeJpeg(const SImage& image, int32_t quality, std::vector<uint8_t>& out) {
+  if (image.channels != 3) return RESULT_FAILED;
+  jpeg_compress_struct info;
+  SJpegError error;
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  info.err = jpeg_std_error(&error.manager);
+  error.manager.error_exit = JpegFail;
+  if (setjmp(error.jump) != 0) {
+    jpeg_destroy_compress(&info);
+    free(buffer);
+    return RESULT_FAILED;
+  }
+  jpeg_create_compress(&info);
+  jpeg_mem_dest(&info, &buffer, &size);
+  EncodeJpegRows(info, image, quality);
+  jpeg_destroy_compress(&info);
+  out.assign(buffer, buffer + size);
+  free(buffer);
+  return RESULT_OK;
+}
+
+int32_t DecodeImage(const std::vector<uint8_t>& data, SImage& out) {
+  if (data.size() >= 8 && png_sig_cmp(data.data(), 0, 8) == 0) return DecodePng(data, out);
+  if (data.size() >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) {
+    return DecodeJpeg(data, out);
+  }
+  return RESULT_FAILED;
+}

@@ -1,0 +1,109 @@
+#include "tools/TablePicture.h"
+
+#include <algorithm>
+
+#include "tools/Palette.h"
+#include "tools/Grain.h"
+
+namespace {
+
+constexpr float VIEW_WIDTH = 480.0f;
+constexpr float VIEW_HEIGHT = 320.0f;
+constexpr float BAND_BOTTOM = 90.0f;  // the dark band of the texts
+constexpr float RAIL_TOP = 292.0f;    // the dark rail of the flags and the new-game label
+constexpr float CARD_X[5] = {65.0f, 150.0f, 240.0f, 330.0f, 415.0f};
+constexpr float CARD_Y = 138.0f;
+constexpr SPoint BUTTON_CENTRE[5] = {{100.0f, 246.0f}, {190.0f, 256.0f}, {280.0f, 256.0f},
+                                     {370.0f, 246.0f}, {440.0f, 241.0f}};
+
+SRoundRect Rect(float x0, float y0, float x1, float y1, float radius = 0.0f) {
+  return SRoundRect{SBox{x0, y0, x1, y1}, radius};
+}
+
+SLinearGradient Vertical(float y0, float y1, const SColor& top, const SColor& bottom) {
+  return SLinearGradient{SPoint{0.0f, y0}, SPoint{0.0f, y1}, top, bottom};
+}
+
+void PaintFelt(CCanvas& canvas) {
+  const SRadialGradient light{SPoint{240.0f, 190.0f}, 330.0f, FELT_LIGHT, FELT_DARK};
+  canvas.Fill(Rect(0.0f, 0.0f, VIEW_WIDTH, VIEW_HEIGHT), [&](float x, float y) {
+    return Shade(light(x, y), 1.0f + 0.035f * Grain(x, y, 2.0f));
+  });
+}
+
+// A dark panel across the view with a gold trim on its felt side and a shadow on the felt.
+void PaintPanel(CCanvas& canvas, float y0, float y1, bool trimBelow) {
+  canvas.Fill(Rect(0.0f, y0, VIEW_WIDTH, y1), Vertical(y0, y1, PANEL_DARK, PANEL_LIGHT));
+  const float trim = trimBelow ? y1 : y0;
+  const float faded = trimBelow ? trim + 6.0f : trim - 6.0f;  // end of the shadow on the felt
+  canvas.Fill(Rect(0.0f, std::min(trim, faded), VIEW_WIDTH, std::max(trim, faded)),
+              Vertical(trim, faded, Rgb(0x000000, 0.45f), Rgb(0x000000, 0.0f)));
+  canvas.Fill(Rect(0.0f, trim - 0.8f, VIEW_WIDTH, trim + 0.8f), GOLD);
+}
+
+// A recessed window for a number, with its label beside it.
+void PaintCounter(CCanvas& canvas, const CGlyphPainter& glyphs, float x0, float x1,
+                  const char* label, float labelX, EAlign labelAlign) {
+  const SRoundRect window = Rect(x0, 7.0f, x1, 37.0f, 5.0f);
+  canvas.Fill(window, Rgb(0x000000, 0.6f));
+  canvas.Fill(Outline(window, 0.5f), GOLD_DARK);
+  STextStyle style{EFace::SansBold, 8.0f, GOLD};
+  style.shadow = SHADOW;
+  style.shadowOffset = 0.6f;
+  glyphs.DrawText(canvas, label, labelX, 18.0f, labelAlign, style);
+}
+
+void PaintCardSlots(CCanvas& canvas) {
+  for (float x : CARD_X) {
+    const SRoundRect slot = Rect(x - 31.0f, CARD_Y - 43.0f, x + 31.0f, CARD_Y + 43.0f, 4.5f);
+    canvas.Fill(slot, Rgb(0x000000, 0.16f));
+    canvas.Fill(Outline(slot, 0.6f), Rgb(0x7FE0A8, 0.45f));
+  }
+}
+
+void PaintButtonWells(CCanvas& canvas) {
+  for (const SPoint& centre : BUTTON_CENTRE) {
+    canvas.Fill(SCircle{centre, 30.0f}, Rgb(0x000000, 0.3f), 4.0f);
+  }
+}
+
+void PaintNewGameLabel(CCanvas& canvas, const CGlyphPainter& glyphs) {
+  const SRoundRect label = Rect(374.0f, 296.0f, 476.0f, 317.0f, 4.0f);
+  canvas.Fill(label, Vertical(296.0f, 317.0f, Rgb(0xC0182A), Rgb(0x6A0A12)));
+  canvas.Fill(Outline(label, 0.6f), GOLD);
+  STextStyle style{EFace::SansBold, 8.0f, WHITE};
+  style.shadow = SHADOW;
+  style.shadowOffset = 0.6f;
+  glyphs.DrawText(canvas, "NEW GAME", 425.0f, 302.5f, EAlign::Centre, style);
+}
+
+}  // namespace
+
+SImage PaintTable(const CGlyphPainter& glyphs) {
+  CCanvas canvas = CCanvas::ForTexture(VIEW_WIDTH, VIEW_HEIGHT, 512, 512);
+  PaintFelt(canvas);
+  PaintPanel(canvas, 0.0f, BAND_BOTTOM, true);
+  PaintPanel(canvas, RAIL_TOP, VIEW_HEIGHT, false);
+
+  // Credits at x 45 and the bet at x 433, drawn by the game from y 12.
+  PaintCounter(canvas, glyphs, 6.0f, 84.0f, "CREDITS", 91.0f, EAlign::Left);
+  PaintCounter(canvas, glyphs, 410.0f, 456.0f, "BET", 403.0f, EAlign::Right);
+
+  // The chips of the bet lie from x 40 to 140 around y 62.
+  const SRoundRect tray = Rect(18.0f, 42.0f, 162.0f, 82.0f, 8.0f);
+  canvas.Fill(tray, Rgb(0x000000, 0.35f));
+  canvas.Fill(Outline(tray, 0.5f), WithAlpha(GOLD_DARK, 0.7f));
+
+  PaintCardSlots(canvas);
+  STextStyle title{EFace::SerifBold, 10.0f, GOLD};
+  title.tracking = 1.2f;
+  title.shadow = SHADOW;
+  title.shadowOffset = 0.8f;
+  glyphs.DrawText(canvas, "JACKS OR BETTER", 240.0f, 191.0f, EAlign::Centre, title);
+  PaintButtonWells(canvas);
+
+  // The five flags lie from x 166 to 354, y 301 to 315.
+  canvas.Fill(Rect(161.0f, 298.0f, 359.0f, 318.0f, 3.0f), Rgb(0x000000, 0.45f));
+  PaintNewGameLabel(canvas, glyphs);
+  return canvas.ToImage(512, 512, 3);
+}
