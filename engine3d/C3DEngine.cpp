@@ -67,16 +67,21 @@ T* ListOrDrop(T* resource, Add add) {
   return nullptr;
 }
 
-// Unloads and deletes every entry of list and empties it; one leak line when it held any.
-template <typename T, typename Next>
-void ReleaseAll(CFIFOList& list, const char* tracePath, const char* leakLine, Next deleteAndGetNext) {
+// Unlinks the cursor entry whatever its holders.
+void UnlinkCurrent(CFIFOListRecycle& list) { list.DeleteAndGetNext(true); }
+void UnlinkCurrent(CFIFOList& list) { list.DeleteAndGetNext(); }
+
+// Unloads and deletes every entry of list and empties it; one leak line when it held any. Each
+// entry leaves the list before its Unload runs, so nothing it releases can find it there.
+template <typename T, typename List>
+void ReleaseAll(List& list, const char* tracePath, const char* leakLine) {
   void* p = list.GetFirst();
   if (p && tracePath) eTRACE(tracePath, 1, "%s", leakLine);
-  while (p) {
+  for (; p; p = list.GetFirst()) {
+    UnlinkCurrent(list);
     T* const resource = static_cast<T*>(p);
     resource->Unload();
     delete resource;
-    p = deleteAndGetNext();
   }
 }
 
@@ -95,18 +100,16 @@ int32_t C3DEngine::Load(SHARED_INFOS*, void*) { return RESULT_OK; }
 
 int32_t C3DEngine::Unload() {
   const char* const trace = m_pSharedInfos ? m_pSharedInfos->m_szTraceFile : nullptr;
-  ReleaseAll<C3DObject>(m_plistObjects, trace, "# C3DEngine::m_plistObjects detected memory leaks !\n",
-                        [this] { return m_plistObjects.DeleteAndGetNext(true); });
+  ReleaseAll<C3DObject>(m_plistObjects, trace,
+                        "# C3DEngine::m_plistObjects detected memory leaks !\n");
   ReleaseAll<C3DObjectIndex>(m_plistObjectsIndex, trace,
-                             "# C3DEngine::m_plistObjectsIndex detected memory leaks !\n",
-                             [this] { return m_plistObjectsIndex.DeleteAndGetNext(); });
-  ReleaseAll<C3DTexture>(m_plistTextures, trace, "# C3DEngine::m_plistTextures detected memory leaks !\n",
-                         [this] { return m_plistTextures.DeleteAndGetNext(true); });
-  ReleaseAll<C3DShader>(m_plistShaders, trace, "# C3DEngine::m_plistShaders detected memory leaks !\n",
-                        [this] { return m_plistShaders.DeleteAndGetNext(true); });
+                             "# C3DEngine::m_plistObjectsIndex detected memory leaks !\n");
+  ReleaseAll<C3DTexture>(m_plistTextures, trace,
+                         "# C3DEngine::m_plistTextures detected memory leaks !\n");
+  ReleaseAll<C3DShader>(m_plistShaders, trace,
+                        "# C3DEngine::m_plistShaders detected memory leaks !\n");
   ReleaseAll<C3DStencilShadow>(m_listStencilShadow, trace,
-                               "# C3DEngine::m_listStencilShadow detected memory leaks !\n",
-                               [this] { return m_listStencilShadow.DeleteAndGetNext(true); });
+                               "# C3DEngine::m_listStencilShadow detected memory leaks !\n");
   return RESULT_OK;
 }
 
@@ -153,18 +156,22 @@ C3DTexture* C3DEngine::AddTexture(C3DTexture* texture, uint32_t flags, uint32_t 
   texture->m_dwFlags = flags;
   texture->m_dwFormat = format;
   return ListOrDrop(texture, [&](C3DTexture* t) {
-    return t->Load(m_pSharedInfos) >= 0 && m_plistTextures.AddLast(t, (flags & TEXTURE_SHARED) != 0);
+    return t->Load(m_pSharedInfos) >= 0 &&
+           m_plistTextures.AddLast(t, (flags & TEXTURE_SHARED) != 0);
   });
 }
 
-C3DStencilShadow* C3DEngine::AddStencilShadow(C3DStencilShadow* shadow, uint32_t casters, uint32_t color) {
+C3DStencilShadow* C3DEngine::AddStencilShadow(C3DStencilShadow* shadow, uint32_t casters,
+                                              uint32_t color) {
   if (!shadow) return nullptr;
   return ListOrDrop(shadow, [&](C3DStencilShadow* s) {
     return s->Load(casters, color) >= 0 && m_listStencilShadow.AddLast(s, false);
   });
 }
 
-int32_t C3DEngine::Release3DObject(C3DObject* object) { return ReleaseListed(m_plistObjects, object); }
+int32_t C3DEngine::Release3DObject(C3DObject* object) {
+  return ReleaseListed(m_plistObjects, object);
+}
 
 int32_t C3DEngine::Release3DObjectIndex(C3DObjectIndex* index) {
   if (!index || !m_plistObjectsIndex.Delete(index)) return RESULT_FAILED;
@@ -173,7 +180,9 @@ int32_t C3DEngine::Release3DObjectIndex(C3DObjectIndex* index) {
   return result;
 }
 
-int32_t C3DEngine::ReleaseTexture(C3DTexture* texture) { return ReleaseListed(m_plistTextures, texture); }
+int32_t C3DEngine::ReleaseTexture(C3DTexture* texture) {
+  return ReleaseListed(m_plistTextures, texture);
+}
 
 int32_t C3DEngine::ReleaseStencilShadow(C3DStencilShadow* shadow) {
   return ReleaseListed(m_listStencilShadow, shadow);
@@ -182,7 +191,8 @@ int32_t C3DEngine::ReleaseStencilShadow(C3DStencilShadow* shadow) {
 C3DObject* C3DEngine::Share3DObject(uint32_t flags, uint32_t renderFlags, const char* name) {
   if (!(flags & OBJECT_SHARED) || !Shareable(name)) return nullptr;
   return FindShared<C3DObject>(m_plistObjects, [&](const C3DObject& o) {
-    return o.m_dwRenderFlags == renderFlags && o.m_dwFlags == flags && strcmp(o.m_szName, name) == 0;
+    return o.m_dwRenderFlags == renderFlags && o.m_dwFlags == flags &&
+           strcmp(o.m_szName, name) == 0;
   });
 }
 
@@ -204,20 +214,24 @@ C3DObject* C3DEngine::Named(C3DObject* object, const char* name) {
   return object;
 }
 
-C3DObject* C3DEngine::Make3DObjectFromAddress(uint32_t flags, uint32_t renderFlags, void* data, uint32_t size,
-                                              const char* name) {
+C3DObject* C3DEngine::Make3DObjectFromAddress(uint32_t flags, uint32_t renderFlags, void* data,
+                                              uint32_t size, const char* name) {
   const char* const key = GetFileFromPath(name);
   if (C3DObject* const shared = Share3DObject(flags, renderFlags, key)) return shared;
-  return Named(Loaded(Create3DObject(flags, renderFlags),
-                      [&](C3DObject* o) { return o->MakeFromAddress(data, size, name); }, Drop3DObject()),
-               key);
+  return Named(
+      Loaded(
+          Create3DObject(flags, renderFlags),
+          [&](C3DObject* o) { return o->MakeFromAddress(data, size, name); }, Drop3DObject()),
+      key);
 }
 
-C3DObject* C3DEngine::Load3DObjectFromPacker(uint32_t flags, uint32_t renderFlags, _RES_PACKER* packer) {
+C3DObject* C3DEngine::Load3DObjectFromPacker(uint32_t flags, uint32_t renderFlags,
+                                             _RES_PACKER* packer) {
   const char* const key = packer ? packer->m_szName : nullptr;
   if (C3DObject* const shared = Share3DObject(flags, renderFlags, key)) return shared;
-  return Named(Loaded(Create3DObject(flags, renderFlags), [&](C3DObject* o) { return o->LoadFromPacker(packer); },
-                      Drop3DObject()),
+  return Named(Loaded(
+                   Create3DObject(flags, renderFlags),
+                   [&](C3DObject* o) { return o->LoadFromPacker(packer); }, Drop3DObject()),
                key);
 }
 
@@ -225,42 +239,52 @@ C3DObject* C3DEngine::Load3DObjectFromFile(uint32_t flags, uint32_t renderFlags,
                                            const char* texturePath) {
   const char* const key = GetFileFromPath(path);
   if (C3DObject* const shared = Share3DObject(flags, renderFlags, key)) return shared;
-  return Named(Loaded(Create3DObject(flags, renderFlags),
-                      [&](C3DObject* o) { return o->LoadFromFile(path, texturePath); }, Drop3DObject()),
-               key);
+  return Named(
+      Loaded(
+          Create3DObject(flags, renderFlags),
+          [&](C3DObject* o) { return o->LoadFromFile(path, texturePath); }, Drop3DObject()),
+      key);
 }
 
-C3DTexture* C3DEngine::MakeTextureFromAddress(uint32_t flags, uint32_t format, const void* data, uint32_t size,
-                                              const char* name) {
+C3DTexture* C3DEngine::MakeTextureFromAddress(uint32_t flags, uint32_t format, const void* data,
+                                              uint32_t size, const char* name) {
   if (C3DTexture* const shared = ShareTexture(flags, format, GetFileFromPath(name))) return shared;
-  return Loaded(CreateTexture(flags, format),
-                [&](C3DTexture* t) { return t->MakeTextureFromAddress(data, size, 0, name); }, DropTexture());
+  return Loaded(
+      CreateTexture(flags, format),
+      [&](C3DTexture* t) { return t->MakeTextureFromAddress(data, size, 0, name); }, DropTexture());
 }
 
 C3DTexture* C3DEngine::LoadTextureFromPacker(uint32_t flags, uint32_t format, _RES_PACKER* packer) {
-  if (C3DTexture* const shared = ShareTexture(flags, format, packer ? packer->m_szName : nullptr)) return shared;
-  return Loaded(CreateTexture(flags, format), [&](C3DTexture* t) { return t->LoadTextureFromPacker(packer, 0); },
-                DropTexture());
+  if (C3DTexture* const shared = ShareTexture(flags, format, packer ? packer->m_szName : nullptr))
+    return shared;
+  return Loaded(
+      CreateTexture(flags, format),
+      [&](C3DTexture* t) { return t->LoadTextureFromPacker(packer, 0); }, DropTexture());
 }
 
 C3DTexture* C3DEngine::LoadTextureFromFile(uint32_t flags, uint32_t format, const char* path) {
   if (C3DTexture* const shared = ShareTexture(flags, format, GetFileFromPath(path))) return shared;
-  return Loaded(CreateTexture(flags, format), [&](C3DTexture* t) { return t->LoadTextureFromFile(path, 0); },
-                DropTexture());
+  return Loaded(
+      CreateTexture(flags, format), [&](C3DTexture* t) { return t->LoadTextureFromFile(path, 0); },
+      DropTexture());
 }
 
-C3DShader* C3DEngine::MakeShaderFromAddress(uint32_t a, uint32_t b, void* data, uint32_t size, const char* name) {
+C3DShader* C3DEngine::MakeShaderFromAddress(uint32_t a, uint32_t b, void* data, uint32_t size,
+                                            const char* name) {
   if (C3DShader* const shared = ShareShader(a, GetFileFromPath(name))) return shared;
-  return Loaded(CreateShader(a, b), [&](C3DShader* s) { return s->MakeFromAddress(data, size, name); },
-                DropShader());
+  return Loaded(
+      CreateShader(a, b), [&](C3DShader* s) { return s->MakeFromAddress(data, size, name); },
+      DropShader());
 }
 
 C3DShader* C3DEngine::LoadShaderFromPacker(uint32_t a, uint32_t b, _RES_PACKER* packer) {
   if (C3DShader* const shared = ShareShader(a, packer ? packer->m_szName : nullptr)) return shared;
-  return Loaded(CreateShader(a, b), [&](C3DShader* s) { return s->LoadFromPacker(packer); }, DropShader());
+  return Loaded(
+      CreateShader(a, b), [&](C3DShader* s) { return s->LoadFromPacker(packer); }, DropShader());
 }
 
 C3DShader* C3DEngine::LoadShaderFromFile(uint32_t a, uint32_t b, const char* path) {
   if (C3DShader* const shared = ShareShader(a, GetFileFromPath(path))) return shared;
-  return Loaded(CreateShader(a, b), [&](C3DShader* s) { return s->LoadFromFile(path); }, DropShader());
+  return Loaded(
+      CreateShader(a, b), [&](C3DShader* s) { return s->LoadFromFile(path); }, DropShader());
 }

@@ -72,16 +72,17 @@ class C3DEngine : public C3DEngineApi {
   // resource is created and its loader run (on failure it is released and null returned).
   // Names compared: the file part of name or path, or the whole package entry name; a null or
   // empty name is never shared. An object keeps that name once loaded.
-  C3DObject* Make3DObjectFromAddress(uint32_t flags, uint32_t renderFlags, void* data, uint32_t size,
-                                     const char* name);
+  C3DObject* Make3DObjectFromAddress(uint32_t flags, uint32_t renderFlags, void* data,
+                                     uint32_t size, const char* name);
   C3DObject* Load3DObjectFromPacker(uint32_t flags, uint32_t renderFlags, _RES_PACKER* packer);
   C3DObject* Load3DObjectFromFile(uint32_t flags, uint32_t renderFlags, const char* path,
                                   const char* texturePath);
-  C3DTexture* MakeTextureFromAddress(uint32_t flags, uint32_t format, const void* data, uint32_t size,
-                                     const char* name);
+  C3DTexture* MakeTextureFromAddress(uint32_t flags, uint32_t format, const void* data,
+                                     uint32_t size, const char* name);
   C3DTexture* LoadTextureFromPacker(uint32_t flags, uint32_t format, _RES_PACKER* packer);
   C3DTexture* LoadTextureFromFile(uint32_t flags, uint32_t format, const char* path);
-  C3DShader* MakeShaderFromAddress(uint32_t a, uint32_t b, void* data, uint32_t size, const char* name);
+  C3DShader* MakeShaderFromAddress(uint32_t a, uint32_t b, void* data, uint32_t size,
+                                   const char* name);
   C3DShader* LoadShaderFromPacker(uint32_t a, uint32_t b, _RES_PACKER* packer);
   C3DShader* LoadShaderFromFile(uint32_t a, uint32_t b, const char* path);
 

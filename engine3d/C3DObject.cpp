@@ -135,7 +135,8 @@ uint32_t C3DObject::GetIndex(uint32_t position) {
   return m_pIndexCurrent ? m_pIndexCurrent->GetIndex(position) : 0xFFFFFFFF;
 }
 
-void C3DObject::SetVertex(uint32_t, const VECTOR3D&, uint32_t, const VECTOR2D&, const VECTOR3D&, uint32_t) {}
+void C3DObject::SetVertex(uint32_t, const VECTOR3D&, uint32_t, const VECTOR2D&, const VECTOR3D&,
+                          uint32_t) {}
 void C3DObject::SetVertexPosition(uint32_t, const VECTOR3D*) {}
 void C3DObject::SetVertexTexture1(uint32_t, const VECTOR2D*) {}
 void C3DObject::SetVertexTexture2(uint32_t, const VECTOR2D*) {}
@@ -152,16 +153,16 @@ uint32_t C3DObject::GetVertexSpecular(uint32_t) { return 0; }
 
 void C3DObject::GetSubObjParsing(uint32_t subObject, ATTRIBUT* out) {
   GetSubObjParsingEx(subObject, &out->m_dwVertexStart, &out->m_dwNumVertex, &out->m_dwIndexStart,
-                     &out->m_dwNumIndex, &out->m_dwNumPrimitive, &out->m_dwPrimitiveType, &out->m_dwCullMode,
-                     &out->m_dwId);
+                     &out->m_dwNumIndex, &out->m_dwNumPrimitive, &out->m_dwPrimitiveType,
+                     &out->m_dwCullMode, &out->m_dwId);
 }
 
 void C3DObject::GetSubObjParsingEx(uint32_t subObject, uint32_t* vertexStart, uint32_t* numVertex,
                                    uint32_t* indexStart, uint32_t* numIndex, uint32_t* numPrimitive,
                                    uint32_t* primitiveType, uint32_t* cullMode, uint32_t* id) {
   if (!m_pIndexCurrent) return;
-  m_pIndexCurrent->GetSubObjParsingEx(subObject, vertexStart, numVertex, indexStart, numIndex, numPrimitive,
-                                      primitiveType, cullMode, id);
+  m_pIndexCurrent->GetSubObjParsingEx(subObject, vertexStart, numVertex, indexStart, numIndex,
+                                      numPrimitive, primitiveType, cullMode, id);
   if (primitiveType) *primitiveType = GetOnePrimitiveType(subObject);
   if (cullMode) *cullMode = GetOneCullMode(subObject);
 }
@@ -194,11 +195,12 @@ void C3DObject::SetTFactor(uint8_t alpha) { m_dwTFactor = alpha * 0x01010101u; }
 
 void C3DObject::SetPointSpriteSize(float size) { m_fPointSpriteSize = size; }
 
-int32_t C3DObject::MakeTextureFromAddress(uint32_t, uint32_t, void*, uint32_t, uint32_t, uint32_t, const char*) {
+int32_t C3DObject::MakeTextureFromAddress(uint32_t, uint32_t, void*, uint32_t, uint32_t, uint32_t,
+                                          const char*) {
   return RESULT_FAILED;
 }
-int32_t C3DObject::MakeOneTextureFromAddress(uint32_t, uint32_t, void*, uint32_t, uint32_t, uint32_t,
-                                             const char*) {
+int32_t C3DObject::MakeOneTextureFromAddress(uint32_t, uint32_t, void*, uint32_t, uint32_t,
+                                             uint32_t, const char*) {
   return RESULT_FAILED;
 }
 int32_t C3DObject::LoadTextureFromPacker(uint32_t, uint32_t, _RES_PACKER*, uint32_t, uint32_t) {
@@ -233,14 +235,14 @@ void C3DObject::SetSubObjParsingEx(uint32_t subObject, uint32_t vertexStart, uin
                                    uint32_t indexStart, uint32_t numIndex, uint32_t numPrimitive,
                                    uint32_t primitiveType, uint32_t cullMode, uint32_t id) {
   if (!m_pIndexCurrent) return;
-  m_pIndexCurrent->SetSubObjParsingEx(subObject, vertexStart, numVertex, indexStart, numIndex, numPrimitive,
-                                      primitiveType, cullMode, id);
+  m_pIndexCurrent->SetSubObjParsingEx(subObject, vertexStart, numVertex, indexStart, numIndex,
+                                      numPrimitive, primitiveType, cullMode, id);
   SetOnePrimitiveType(subObject, primitiveType);
   SetOneCullMode(subObject, cullMode);
 }
 
 void C3DObject::SetSubObjParsing(uint32_t subObject, const ATTRIBUT* record) {
-  SetSubObjParsingEx(subObject, record->m_dwVertexStart, record->m_dwNumVertex, record->m_dwIndexStart,
-                     record->m_dwNumIndex, record->m_dwNumPrimitive, record->m_dwPrimitiveType,
-                     record->m_dwCullMode, record->m_dwId);
+  SetSubObjParsingEx(subObject, record->m_dwVertexStart, record->m_dwNumVertex,
+                     record->m_dwIndexStart, record->m_dwNumIndex, record->m_dwNumPrimitive,
+                     record->m_dwPrimitiveType, record->m_dwCullMode, record->m_dwId);
 }

@@ -65,8 +65,8 @@ class C3DObject {
   virtual void BeginConstruct();
   virtual void SetIndex(uint32_t position, uint32_t value);
   virtual uint32_t GetIndex(uint32_t position);
-  virtual void SetVertex(uint32_t vertex, const VECTOR3D& position, uint32_t color, const VECTOR2D& uv,
-                         const VECTOR3D& normal, uint32_t specular);
+  virtual void SetVertex(uint32_t vertex, const VECTOR3D& position, uint32_t color,
+                         const VECTOR2D& uv, const VECTOR3D& normal, uint32_t specular);
   virtual void SetVertexPosition(uint32_t vertex, const VECTOR3D* position);
   virtual void SetVertexTexture1(uint32_t vertex, const VECTOR2D* uv);
   virtual void SetVertexTexture2(uint32_t vertex, const VECTOR2D* uv);
@@ -105,18 +105,19 @@ class C3DObject {
 
   // Texture attachment; the base attaches nothing.
   virtual int32_t MakeTextureFromAddress(uint32_t textureFlags, uint32_t textureFormat, void* data,
-                                         uint32_t size, uint32_t count, uint32_t stage, const char* name);
-  virtual int32_t MakeOneTextureFromAddress(uint32_t textureFlags, uint32_t textureFormat, void* data,
-                                            uint32_t size, uint32_t subObject, uint32_t stage,
-                                            const char* name);
-  virtual int32_t LoadTextureFromPacker(uint32_t textureFlags, uint32_t textureFormat, _RES_PACKER* packer,
-                                        uint32_t count, uint32_t stage);
+                                         uint32_t size, uint32_t count, uint32_t stage,
+                                         const char* name);
+  virtual int32_t MakeOneTextureFromAddress(uint32_t textureFlags, uint32_t textureFormat,
+                                            void* data, uint32_t size, uint32_t subObject,
+                                            uint32_t stage, const char* name);
+  virtual int32_t LoadTextureFromPacker(uint32_t textureFlags, uint32_t textureFormat,
+                                        _RES_PACKER* packer, uint32_t count, uint32_t stage);
   virtual int32_t LoadOneTextureFromPacker(uint32_t textureFlags, uint32_t textureFormat,
                                            _RES_PACKER* packer, uint32_t subObject, uint32_t stage);
-  virtual int32_t LoadTextureFromFile(uint32_t textureFlags, uint32_t textureFormat, const char* path,
-                                      uint32_t count, uint32_t stage);
-  virtual int32_t LoadOneTextureFromFile(uint32_t textureFlags, uint32_t textureFormat, const char* path,
-                                         uint32_t subObject, uint32_t stage);
+  virtual int32_t LoadTextureFromFile(uint32_t textureFlags, uint32_t textureFormat,
+                                      const char* path, uint32_t count, uint32_t stage);
+  virtual int32_t LoadOneTextureFromFile(uint32_t textureFlags, uint32_t textureFormat,
+                                         const char* path, uint32_t subObject, uint32_t stage);
   virtual int32_t SaveTextureToFile(const char* path, uint32_t stage);
   virtual void SetTexture(C3DTexture* texture, uint32_t count, uint32_t stage);
   virtual void SetOneTexture(C3DTexture* texture, uint32_t subObject, uint32_t stage);
@@ -129,8 +130,8 @@ class C3DObject {
   virtual int32_t LoadFromPacker(_RES_PACKER* packer);
   virtual int32_t LoadFromFile(const char* path, const char* texturePath);
   virtual int32_t SaveToFile(const char* path);
-  virtual int32_t LoadFromRaw(C3DObjectRaw* raw, PFN_GET_RES_STATIC getStatic, PFN_GET_RES_PACKER getPacker,
-                              const char* texturePath);
+  virtual int32_t LoadFromRaw(C3DObjectRaw* raw, PFN_GET_RES_STATIC getStatic,
+                              PFN_GET_RES_PACKER getPacker, const char* texturePath);
   virtual int32_t SaveToRaw(C3DObjectRaw* raw);
 
   virtual int32_t ConstructFromModel(uint32_t modelType, void* modelRecord);
@@ -147,9 +148,9 @@ class C3DObject {
   void SetIndexIncrementaly();
   // Writes the record of subObject (an id of SUBOBJ_ALL stores subObject), then the type and
   // cull mode again through SetOnePrimitiveType and SetOneCullMode.
-  void SetSubObjParsingEx(uint32_t subObject, uint32_t vertexStart, uint32_t numVertex, uint32_t indexStart,
-                          uint32_t numIndex, uint32_t numPrimitive, uint32_t primitiveType, uint32_t cullMode,
-                          uint32_t id);
+  void SetSubObjParsingEx(uint32_t subObject, uint32_t vertexStart, uint32_t numVertex,
+                          uint32_t indexStart, uint32_t numIndex, uint32_t numPrimitive,
+                          uint32_t primitiveType, uint32_t cullMode, uint32_t id);
   void SetSubObjParsing(uint32_t subObject, const ATTRIBUT* record);
 
   SHARED_INFOS* m_pSharedInfos;
@@ -159,7 +160,7 @@ class C3DObject {
   uint32_t m_dwFlags;              // OBJECT_*
   uint32_t m_dwRenderFlags;        // RENDER_*
   MATRIX3D m_matWorld;
-  MATRIX3D* m_pMatrix;  // the matrix drawing uses; &m_matWorld after Load
+  MATRIX3D* m_pMatrix;              // the matrix drawing uses; &m_matWorld after Load
   C3DObjectIndex* m_pIndex;         // owned
   C3DObjectIndex* m_pIndexCurrent;  // the one every index, sub-object and drawing operation uses
   C3DTexture** m_ppTextures;        // TEXTURE_STAGES slots per sub-object

@@ -46,17 +46,18 @@ void C3DObjectIndex::EndConstruct(bool) {}
 
 ATTRIBUT* C3DObjectIndex::GetSubObjParsing(uint32_t subObject) { return &m_pAttributs[subObject]; }
 
-void C3DObjectIndex::GetSubObjParsingEx(uint32_t subObject, uint32_t* vertexStart, uint32_t* numVertex,
-                                        uint32_t* indexStart, uint32_t* numIndex, uint32_t* numPrimitive,
+void C3DObjectIndex::GetSubObjParsingEx(uint32_t subObject, uint32_t* vertexStart,
+                                        uint32_t* numVertex, uint32_t* indexStart,
+                                        uint32_t* numIndex, uint32_t* numPrimitive,
                                         uint32_t* primitiveType, uint32_t* cullMode, uint32_t* id) {
   const ATTRIBUT& record = m_pAttributs[subObject];
   const struct {
     uint32_t* out;
     uint32_t value;
-  } fields[] = {{vertexStart, record.m_dwVertexStart}, {numVertex, record.m_dwNumVertex},
-                {indexStart, record.m_dwIndexStart},   {numIndex, record.m_dwNumIndex},
+  } fields[] = {{vertexStart, record.m_dwVertexStart},   {numVertex, record.m_dwNumVertex},
+                {indexStart, record.m_dwIndexStart},     {numIndex, record.m_dwNumIndex},
                 {numPrimitive, record.m_dwNumPrimitive}, {primitiveType, record.m_dwPrimitiveType},
-                {cullMode, record.m_dwCullMode},       {id, record.m_dwId}};
+                {cullMode, record.m_dwCullMode},         {id, record.m_dwId}};
   for (const auto& field : fields) {
     if (field.out) *field.out = field.value;
   }
@@ -66,9 +67,10 @@ void C3DObjectIndex::SetIndexIncrementaly() {
   for (uint32_t k = 0; k < m_dwNumIndex; k++) SetIndex(k, k);
 }
 
-void C3DObjectIndex::SetSubObjParsingEx(uint32_t subObject, uint32_t vertexStart, uint32_t numVertex,
-                                        uint32_t indexStart, uint32_t numIndex, uint32_t numPrimitive,
-                                        uint32_t primitiveType, uint32_t cullMode, uint32_t id) {
+void C3DObjectIndex::SetSubObjParsingEx(uint32_t subObject, uint32_t vertexStart,
+                                        uint32_t numVertex, uint32_t indexStart, uint32_t numIndex,
+                                        uint32_t numPrimitive, uint32_t primitiveType,
+                                        uint32_t cullMode, uint32_t id) {
   ATTRIBUT& record = m_pAttributs[subObject];
   record.m_dwId = id == SUBOBJ_ALL ? subObject : id;
   record.m_dwVertexStart = vertexStart;
@@ -81,7 +83,7 @@ void C3DObjectIndex::SetSubObjParsingEx(uint32_t subObject, uint32_t vertexStart
 }
 
 void C3DObjectIndex::SetSubObjParsing(uint32_t subObject, const ATTRIBUT* record) {
-  SetSubObjParsingEx(subObject, record->m_dwVertexStart, record->m_dwNumVertex, record->m_dwIndexStart,
-                     record->m_dwNumIndex, record->m_dwNumPrimitive, record->m_dwPrimitiveType,
-                     record->m_dwCullMode, record->m_dwId);
+  SetSubObjParsingEx(subObject, record->m_dwVertexStart, record->m_dwNumVertex,
+                     record->m_dwIndexStart, record->m_dwNumIndex, record->m_dwNumPrimitive,
+                     record->m_dwPrimitiveType, record->m_dwCullMode, record->m_dwId);
 }

@@ -66,7 +66,8 @@ int32_t C3DStencilShadow::Load(uint32_t maxObjects, uint32_t color) {
   m_pObjects = slots;
   m_dwMaxObjects = maxObjects;
   CUtilsParameters* const settings = m_pSharedInfos->m_pEngineParameters;
-  m_bShowConstruct = settings && settings->ReadBool("STENCIL_SHADOW", "SHOW_CONSTRUCT", false) ? 1 : 0;
+  m_bShowConstruct =
+      settings && settings->ReadBool("STENCIL_SHADOW", "SHOW_CONSTRUCT", false) ? 1 : 0;
   m_dwColor = color;
   m_pSharedInfos->m_pMaths3D->_MATRIX3DIdentity(&m_matWorld);
   return RESULT_OK;
@@ -77,8 +78,8 @@ int32_t C3DStencilShadow::Unload() {
   return RESULT_OK;
 }
 
-void C3DStencilShadow::AddObject(uint32_t slot, C3DObject* caster, MATRIX3D* matrix, const VECTOR3D& high,
-                                 const VECTOR3D& low) {
+void C3DStencilShadow::AddObject(uint32_t slot, C3DObject* caster, MATRIX3D* matrix,
+                                 const VECTOR3D& high, const VECTOR3D& low) {
   if (!m_pObjects || slot >= m_dwMaxObjects) return;
   STENCIL_SHADOW_OBJECT& s = m_pObjects[slot];
   s.m_pObject = caster;
@@ -90,7 +91,8 @@ void C3DStencilShadow::AddObject(uint32_t slot, C3DObject* caster, MATRIX3D* mat
   const uint32_t vertices = caster ? caster->m_dwNumVertex : 0;
   const uint64_t points = static_cast<uint64_t>(vertices) * kPointsPerVertex;
   s.m_dwMaxVertices = 0;
-  if (points == 0 || points > UINT32_MAX || !Resize(s.m_pSideVertices, static_cast<uint32_t>(points)) ||
+  if (points == 0 || points > UINT32_MAX ||
+      !Resize(s.m_pSideVertices, static_cast<uint32_t>(points)) ||
       !Resize(s.m_pCapVertices, static_cast<uint32_t>(points))) {
     FreeBuffers(s);
     return;

@@ -10,7 +10,8 @@ constexpr float kPi = 3.1415927f;
 constexpr float kHalfPi = 1.5707964f;
 
 bool IsLandscape(ORIENTATION orientation) {
-  return orientation == ORIENTATION_LANDSCAPE_MINUS_90 || orientation == ORIENTATION_LANDSCAPE_PLUS_90;
+  return orientation == ORIENTATION_LANDSCAPE_MINUS_90 ||
+         orientation == ORIENTATION_LANDSCAPE_PLUS_90;
 }
 
 }  // namespace
@@ -57,18 +58,19 @@ int32_t CCamera::InitProjMatrix() {
   const float height = static_cast<float>(exchange ? w : h);
 
   shared.m_fAspect = width / height;
-  const float fov = static_cast<float>(static_cast<double>(shared.m_fViewDegField) * 3.141592654 / 180.0);
+  const float fov =
+      static_cast<float>(static_cast<double>(shared.m_fViewDegField) * 3.141592654 / 180.0);
   maths._MATRIX3DIdentity(&shared.m_matProjection);
-  maths._MATRIX3DPerspectiveFovLH(&shared.m_matProjection, fov, shared.m_fAspect, shared.m_fViewNear,
-                                  shared.m_fViewFar);
+  maths._MATRIX3DPerspectiveFovLH(&shared.m_matProjection, fov, shared.m_fAspect,
+                                  shared.m_fViewNear, shared.m_fViewFar);
   maths._MATRIX3DRotationZ(&shared.m_matProjection, m_fRoll);
 
   maths._MATRIX3DIdentity(&shared.m_matScreen);
-  maths._MATRIX3DPerspectiveOrtho(&shared.m_matScreen, 0.0f, width, height, 0.0f, shared.m_fViewNearScreen,
-                                  shared.m_fViewFarScreen);
+  maths._MATRIX3DPerspectiveOrtho(&shared.m_matScreen, 0.0f, width, height, 0.0f,
+                                  shared.m_fViewNearScreen, shared.m_fViewFarScreen);
   maths._MATRIX3DRotationZ(&shared.m_matScreen, m_fRoll);
-  maths._MATRIX3DTranslationXYZ(&shared.m_matScreen, -static_cast<float>(w / 2), -static_cast<float>(h / 2),
-                                0.0f);
+  maths._MATRIX3DTranslationXYZ(&shared.m_matScreen, -static_cast<float>(w / 2),
+                                -static_cast<float>(h / 2), 0.0f);
   RenderNormal();
   return RESULT_OK;
 }

@@ -2,7 +2,8 @@
 
 #include <cstdlib>
 
-CFIFOList::CFIFOList() : m_pHead(nullptr), m_pTail(nullptr), m_pCurrent(nullptr), m_pPrevious(nullptr) {}
+CFIFOList::CFIFOList()
+    : m_pHead(nullptr), m_pTail(nullptr), m_pCurrent(nullptr), m_pPrevious(nullptr) {}
 
 CFIFOList::~CFIFOList() = default;
 

@@ -24,7 +24,9 @@ void CFIFOListRecycle::IncRecycleCount() {
   if (m_pCurrent) Current()->m_dwRecycleCount++;
 }
 
-uint32_t CFIFOListRecycle::GetRecycleCount() { return m_pCurrent ? Current()->m_dwRecycleCount : 0; }
+uint32_t CFIFOListRecycle::GetRecycleCount() {
+  return m_pCurrent ? Current()->m_dwRecycleCount : 0;
+}
 
 bool CFIFOListRecycle::IsRecycled() { return m_pCurrent && Current()->m_bRecycled != 0; }
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 // Object flags (C3DObject::m_dwFlags, first word of C3DEngine::Create3DObject).
-constexpr uint32_t OBJECT_SHARED = 0x1;           // the engine may hand the object out again
-constexpr uint32_t OBJECT_NORMAL = 0x2;           // kinds: the first set bit in this order wins
+constexpr uint32_t OBJECT_SHARED = 0x1;  // the engine may hand the object out again
+constexpr uint32_t OBJECT_NORMAL = 0x2;  // kinds: the first set bit in this order wins
 constexpr uint32_t OBJECT_MULTI_TEXTURES = 0x4;
 constexpr uint32_t OBJECT_POINT_SPRITE = 0x8;
 constexpr uint32_t OBJECT_SCREEN = 0x10;

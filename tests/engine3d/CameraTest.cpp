@@ -100,10 +100,11 @@ TEST_F(CameraTest, ProjectionIsTheRolledLeftHandedPerspective) {
     m_camera.InitOrientation(c.orientation);
     const float xs = ys / c.aspect;
     // Rz x P: rows 0 and 1 of P turned by the roll.
-    const float expected[16] = {c.c * xs, c.s * ys, 0, 0, -c.s * xs, c.c * ys, 0, 0,
+    const float expected[16] = {c.c * xs, c.s * ys, 0, 0, -c.s * xs, c.c * ys, 0,  0,
                                 0,        0,        q, 1, 0,         0,        -q, 0};
     for (int i = 0; i < 16; i++) {
-      EXPECT_NEAR(m_shared.m_matProjection.m[i], expected[i], 1e-5f * std::fmax(1.0f, std::fabs(expected[i])))
+      EXPECT_NEAR(m_shared.m_matProjection.m[i], expected[i],
+                  1e-5f * std::fmax(1.0f, std::fabs(expected[i])))
           << "entry " << i;
     }
   }
@@ -112,9 +113,7 @@ TEST_F(CameraTest, ProjectionIsTheRolledLeftHandedPerspective) {
 TEST_F(CameraTest, AnEmptyScreenKeepsThePreviousMatrices) {
   m_camera.InitOrientation(ORIENTATION_LANDSCAPE_PLUS_90);
   const SHARED_INFOS before = m_shared;
-  const struct {
-    uint16_t width, height;
-  } cases[] = {{0, 480}, {320, 0}, {0, 0}};
+  const struct { uint16_t width, height; } cases[] = {{0, 480}, {320, 0}, {0, 0}};
   for (const auto& c : cases) {
     m_shared.m_wWidth = c.width;
     m_shared.m_wHeight = c.height;
@@ -155,7 +154,8 @@ TEST_F(CameraTest, FrameMoveInvertsTheCameraMatrix) {
 TEST_F(CameraTest, StackProbeOnlyGrowsAndIgnoresABaseBelowTheStack) {
   const char here = 0;
   const uintptr_t at = reinterpret_cast<uintptr_t>(&here);
-  m_shared.m_pStackBase = reinterpret_cast<void*>(at - (uintptr_t{1} << 20));  // below every frame here
+  m_shared.m_pStackBase =
+      reinterpret_cast<void*>(at - (uintptr_t{1} << 20));  // below every frame here
   m_camera.FrameMove();
   EXPECT_EQ(m_shared.m_dwStackDepthMax, 0u);
 

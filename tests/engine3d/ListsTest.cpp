@@ -72,7 +72,9 @@ void RunAgainstModel(uint32_t seed, int steps) {
   auto cursor = model.end();
   std::mt19937 rng(seed);
   auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<uint32_t>(n)); };
-  auto data = [&](std::list<ModelEntry>::iterator it) { return it == model.end() ? nullptr : it->data; };
+  auto data = [&](std::list<ModelEntry>::iterator it) {
+    return it == model.end() ? nullptr : it->data;
+  };
   auto find = [&](void* p) {
     auto it = model.begin();
     while (it != model.end() && it->data != p) ++it;
