@@ -34,7 +34,8 @@ class C3DObject {
   C3DObject(const C3DObject&) = delete;
   C3DObject& operator=(const C3DObject&) = delete;
 
-  // Keeps the record and points m_pMatrix at the identity world matrix.
+  // Keeps the record and points m_pMatrix at the identity world matrix; fails without a record
+  // or its maths object.
   virtual int32_t Load(SHARED_INFOS* sharedInfos);
   // Unloads and deletes the own index buffer, releases every texture slot, frees the tables.
   // Fails, with nothing released, when the index buffer's Unload fails.
