@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "TextureFixtures.h"
+#include "tests/engine3d/TextureFixtures.h"
 #include "engine3d/C3DTexture.h"
 #include "tests/support/TempDir.h"
 

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "TextureFixtures.h"
+#include "tests/engine3d/TextureFixtures.h"
 #include "engine3d/C3DTexture.h"
 #include "tests/support/TempDir.h"
 
