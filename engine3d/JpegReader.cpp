@@ -31,9 +31,6 @@ struct JPEG_DECODE {
   TEXTURE_IMAGE m_image;
 };
 
-// Each decoded row takes room for four channels, as libjpeg may deliver at most that many.
-constexpr uint32_t JPEG_BUFFER_CHANNELS = 4;
-
 void ErrorExit(j_common_ptr cinfo) {
   (*cinfo->err->output_message)(cinfo);
   longjmp(reinterpret_cast<JPEG_ERROR*>(cinfo->err)->m_jump, 1);
@@ -54,16 +51,15 @@ int32_t Decode(JPEG_DECODE* decode, const JPEG_INPUT* input) {
   }
   if (jpeg_read_header(cinfo, requireImage) != JPEG_HEADER_OK) return RESULT_FAILED;
   if (IsRefusedColourSpace(cinfo->jpeg_color_space)) return RESULT_FAILED;
-  if (eTextureImageBytes(cinfo->image_width, cinfo->image_height, JPEG_BUFFER_CHANNELS) == 0) {
-    return RESULT_FAILED;
-  }
+  if (eTextureImageBytes(cinfo->image_width, cinfo->image_height, 1) == 0) return RESULT_FAILED;
 
   jpeg_start_decompress(cinfo);
   const uint32_t width = cinfo->output_width;
   const uint32_t height = cinfo->output_height;
   const uint32_t components = static_cast<uint32_t>(cinfo->output_components);
-  const size_t bytes = eTextureImageBytes(width, height, JPEG_BUFFER_CHANNELS);
-  if (bytes == 0 || (components != 1 && components != 3)) return RESULT_FAILED;
+  if (components != 1 && components != 3) return RESULT_FAILED;
+  const size_t bytes = eTextureImageBytes(width, height, components);
+  if (bytes == 0) return RESULT_FAILED;
   const size_t rowBytes = static_cast<size_t>(width) * components;
   JSAMPARRAY const row = (*cinfo->mem->alloc_sarray)(
       reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE, static_cast<JDIMENSION>(rowBytes), 1);
