@@ -1,0 +1,9 @@
+#include "engine3d/gles/C3DObjectGLESMultiTextures.h"
+
+namespace {
+
+constexpr VERTEX_LAYOUT_GLES kLayout = {48, 12, 24, 28, 32, 40};
+
+}  // namespace
+
+C3DObjectGLESMultiTextures::C3DObjectGLESMultiTextures() : C3DObjectGLES(kLayout) {}

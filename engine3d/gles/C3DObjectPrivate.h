@@ -1,0 +1,72 @@
+#pragma once
+// The back-end-neutral layer of the 3D objects: the end of a construction with optional
+// smooth normals, the texture slots (attached from memory, the package or a file through the
+// engine's factories), and building an object as the merge of other objects.
+//
+// Texture references: every non-null slot holds one reference. An attach call stores the
+// texture it made or found into its slots, each taking a reference, then gives back the one
+// the factory counted for it; a slot that is cleared or overwritten gives its reference back.
+
+#include <cstdint>
+
+#include "engine3d/C3DObject.h"
+
+class C3DObjectPrivate : public C3DObject {
+ public:
+  C3DObjectPrivate() = default;
+  ~C3DObjectPrivate() override = default;
+
+  // Computes normals once when OBJECT_COMPUTE_NORMALS is set (and clears it), except for
+  // screen and point-sprite objects; builds the state block when finalize is true.
+  void EndConstruct(bool finalize) override;
+  // Smooth vertex normals from the triangles of every sub-object, through the current index
+  // buffer, which must be open. Ranges are cut at the end of the index buffer and triangles
+  // with a corner outside the vertices are skipped.
+  void ComputeNormals() override;
+  // Adds the unit normal of triangle (a, b, c) to its three corners, renormalising each;
+  // nothing when a corner is not a vertex.
+  void ComputeOneNormals(uint32_t a, uint32_t b, uint32_t c);
+
+  // Null data or a size of 0 clears the slots instead of making a texture.
+  int32_t MakeTextureFromAddress(uint32_t textureFlags, uint32_t textureFormat, void* data, uint32_t size,
+                                 uint32_t count, uint32_t stage, const char* name) override;
+  int32_t MakeOneTextureFromAddress(uint32_t textureFlags, uint32_t textureFormat, void* data,
+                                    uint32_t size, uint32_t subObject, uint32_t stage,
+                                    const char* name) override;
+  int32_t LoadTextureFromPacker(uint32_t textureFlags, uint32_t textureFormat, _RES_PACKER* packer,
+                                uint32_t count, uint32_t stage) override;
+  int32_t LoadOneTextureFromPacker(uint32_t textureFlags, uint32_t textureFormat, _RES_PACKER* packer,
+                                   uint32_t subObject, uint32_t stage) override;
+  // An empty path clears the slots instead of loading a texture.
+  int32_t LoadTextureFromFile(uint32_t textureFlags, uint32_t textureFormat, const char* path,
+                              uint32_t count, uint32_t stage) override;
+  int32_t LoadOneTextureFromFile(uint32_t textureFlags, uint32_t textureFormat, const char* path,
+                                 uint32_t subObject, uint32_t stage) override;
+  // Not available: a trace line and RESULT_FAILED.
+  int32_t SaveTextureToFile(const char* path, uint32_t stage) override;
+  void SetTexture(C3DTexture* texture, uint32_t count, uint32_t stage) override;
+  void SetOneTexture(C3DTexture* texture, uint32_t subObject, uint32_t stage) override;
+  // Null for an empty slot or one outside the table.
+  C3DTexture* GetOneTexture(uint32_t subObject, uint32_t stage) override;
+  int32_t DeleteTexture(uint32_t count, uint32_t stage) override;
+  int32_t DeleteOneTexture(uint32_t subObject, uint32_t stage) override;
+
+  // Rebuilds this object from the sources, each placed by its current matrix (positions
+  // moved, normals turned), their sub-objects in order with their cull modes as drawn and
+  // their textures. Refused before anything changes when a source is null, is this object,
+  // or has no index buffer or matrix.
+  int32_t ConstructFromObjects(C3DObject** sources, uint32_t sourceCount) override;
+
+ private:
+  // The number of sub-objects a count argument names, at most the sub-object count.
+  uint32_t SubObjectsOf(uint32_t count) const;
+  // Makes a texture with make (unless clear is set, which clears the slots instead), stores it
+  // into sub-objects 0 to count - 1 or into one sub-object, and gives back the factory's
+  // reference. RESULT_FAILED, slots unchanged, when no texture comes.
+  template <typename Make>
+  int32_t Attach(bool clear, Make make, uint32_t target, bool one, uint32_t stage);
+  bool CanMerge(C3DObject* const* sources, uint32_t sourceCount) const;
+  void MergeIndices(C3DObject* const* sources, uint32_t sourceCount);
+  void MergeVertices(C3DObject* const* sources, uint32_t sourceCount);
+  void MergeSubObjects(C3DObject* const* sources, uint32_t sourceCount);
+};
