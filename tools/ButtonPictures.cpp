@@ -31,10 +31,11 @@ CCanvas ButtonCanvas() { return CCanvas::ForTexture(SIZE, SIZE, TEXTURE, TEXTURE
 
 // A chrome bezel around a glossy dome.
 void PaintDome(CCanvas& canvas, const SColor& colour) {
-  canvas.Fill(SCircle{SPoint{32.0f, 33.0f}, 30.5f}, Rgb(0x000000, 0.45f), 2.0f);
-  canvas.Fill(SCircle{CENTRE, 30.0f}, SLinearGradient{SPoint{10.0f, 6.0f}, SPoint{54.0f, 58.0f},
+  // A soft shadow below, ending inside the picture.
+  canvas.Fill(SCircle{SPoint{32.0f, 33.0f}, 28.8f}, Rgb(0x000000, 0.5f), 2.4f);
+  canvas.Fill(SCircle{CENTRE, 29.5f}, SLinearGradient{SPoint{10.0f, 6.0f}, SPoint{54.0f, 58.0f},
                                                       Rgb(0xF6F6F6), Rgb(0x5E5E5E)});
-  canvas.Fill(SCircle{CENTRE, 26.6f}, Rgb(0x1A1A1A));
+  canvas.Fill(SCircle{CENTRE, 26.3f}, Rgb(0x1A1A1A));
   canvas.Fill(SCircle{CENTRE, 25.6f},
               SRadialGradient{SPoint{26.0f, 22.0f}, 32.0f, Shade(colour, 1.35f), Shade(colour, 0.62f)});
   canvas.Fill(SEllipse{SPoint{32.0f, 17.5f}, 17.0f, 8.5f},
@@ -90,7 +91,7 @@ SImage PaintChip(const CGlyphPainter& glyphs) {
     const SPolygon spot{{at(a - da, 23.0f), at(a - da, 33.0f), at(a + da, 33.0f), at(a + da, 23.0f)}};
     canvas.Fill(Intersect(spot, disc), Rgb(0xF4F4F4));
   }
-  canvas.Fill(Outline(disc, 0.5f), Rgb(0x5A0610));
+  canvas.Fill(Outline(Offset(disc, -0.5f), 0.5f), Rgb(0x5A0610));
   canvas.Fill(Outline(SCircle{CENTRE, 21.5f}, 0.9f), Rgb(0xFFFFFF, 0.9f));
   canvas.Fill(SCircle{CENTRE, 20.0f},
               SRadialGradient{SPoint{27.0f, 25.0f}, 26.0f, Rgb(0xE63A4E), Rgb(0x9A0C1C)});

@@ -17,6 +17,8 @@ constexpr float BUTTON_HEIGHT = 36.0f;
 constexpr uint32_t BUTTON_TEXELS = 64;
 constexpr float BUTTON_RADIUS = 11.0f;
 constexpr float FAR = 1000.0f;  // a shape edge well beyond the slice
+// Every slice is drawn at the same scale, so the edges of neighbours are drawn alike.
+constexpr float SLICE_SCALE = 6.0f;
 
 constexpr SColor FRAME_RIM = Rgb(0x04060C);
 constexpr SColor FRAME_GLOW = Rgb(0x26355A);
@@ -76,7 +78,7 @@ SImage PaintDialogSlice(uint32_t slice) {
   const uint32_t row = slice / 3;
   const float width = SliceSize(column);
   const float height = SliceSize(row);
-  CCanvas canvas = CCanvas::ForTexture(width, height, SliceTexels(column), SliceTexels(row));
+  CCanvas canvas(width, height, SLICE_SCALE);
   const float soft = 1.0f / canvas.Scale();
   // Corners are quarter circles around the inner corner; edges are straight.
   const auto inward = [column, row](float x, float y) {
@@ -89,7 +91,7 @@ SImage PaintDialogSlice(uint32_t slice) {
 
 SImage PaintButtonSlice(uint32_t slice) {
   const float width = SliceSize(slice);
-  CCanvas canvas = CCanvas::ForTexture(width, BUTTON_HEIGHT, SliceTexels(slice), BUTTON_TEXELS);
+  CCanvas canvas(width, BUTTON_HEIGHT, SLICE_SCALE);
   const float soft = 1.0f / canvas.Scale();
   // The button is one long rounded rectangle; each slice shows its own part of it.
   const float left = slice == 0 ? 0.0f : -FAR;

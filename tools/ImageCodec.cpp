@@ -24,6 +24,11 @@ void JpegFail(j_common_ptr info) {
   longjmp(error->jump, 1);
 }
 
+// A warning (level -1), such as data that ends too soon, means a damaged picture.
+void JpegMessage(j_common_ptr info, int level) {
+  if (level < 0) JpegFail(info);
+}
+
 void EncodeJpegRows(jpeg_compress_struct& info, const SImage& image, int32_t quality) {
   info.image_width = image.width;
   info.image_height = image.height;
@@ -65,6 +70,7 @@ int32_t DecodeJpeg(const std::vector<uint8_t>& data, SImage& out) {
   SJpegError error;
   info.err = jpeg_std_error(&error.manager);
   error.manager.error_exit = JpegFail;
+  error.manager.emit_message = JpegMessage;
   if (setjmp(error.jump) != 0) {
     jpeg_destroy_decompress(&info);
     return RESULT_FAILED;
