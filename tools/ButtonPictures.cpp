@@ -36,8 +36,8 @@ void PaintDome(CCanvas& canvas, const SColor& colour) {
   canvas.Fill(SCircle{CENTRE, 29.5f}, SLinearGradient{SPoint{10.0f, 6.0f}, SPoint{54.0f, 58.0f},
                                                       Rgb(0xF6F6F6), Rgb(0x5E5E5E)});
   canvas.Fill(SCircle{CENTRE, 26.3f}, Rgb(0x1A1A1A));
-  canvas.Fill(SCircle{CENTRE, 25.6f},
-              SRadialGradient{SPoint{26.0f, 22.0f}, 32.0f, Shade(colour, 1.35f), Shade(colour, 0.62f)});
+  canvas.Fill(SCircle{CENTRE, 25.6f}, SRadialGradient{SPoint{26.0f, 22.0f}, 32.0f,
+                                                      Shade(colour, 1.35f), Shade(colour, 0.62f)});
   canvas.Fill(SEllipse{SPoint{32.0f, 17.5f}, 17.0f, 8.5f},
               SLinearGradient{SPoint{0.0f, 9.0f}, SPoint{0.0f, 26.0f}, Rgb(0xFFFFFF, 0.55f),
                               Rgb(0xFFFFFF, 0.0f)});
@@ -82,13 +82,14 @@ SImage PaintChip(const CGlyphPainter& glyphs) {
   const SCircle disc{CENTRE, 31.0f};
   canvas.Fill(disc, red);
   // Eight white edge spots.
+  auto at = [](float angle, float radius) {
+    return SPoint{CENTRE.x + radius * std::cos(angle), CENTRE.y + radius * std::sin(angle)};
+  };
+  constexpr float SPOT_HALF_ANGLE = 0.17f;
   for (int32_t i = 0; i < 8; ++i) {
     const float a = static_cast<float>(i) * PI / 4.0f;
-    const float da = 0.17f;
-    auto at = [&](float angle, float radius) {
-      return SPoint{CENTRE.x + radius * std::cos(angle), CENTRE.y + radius * std::sin(angle)};
-    };
-    const SPolygon spot{{at(a - da, 23.0f), at(a - da, 33.0f), at(a + da, 33.0f), at(a + da, 23.0f)}};
+    const SPolygon spot{{at(a - SPOT_HALF_ANGLE, 23.0f), at(a - SPOT_HALF_ANGLE, 33.0f),
+                         at(a + SPOT_HALF_ANGLE, 33.0f), at(a + SPOT_HALF_ANGLE, 23.0f)}};
     canvas.Fill(Intersect(spot, disc), Rgb(0xF4F4F4));
   }
   canvas.Fill(Outline(Offset(disc, -0.5f), 0.5f), Rgb(0x5A0610));

@@ -6,6 +6,7 @@
 #include FT_BBOX_H
 #include FT_OUTLINE_H
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -43,8 +44,7 @@ int32_t CGlyphPainter::Load(const std::string& fontDir) {
     m_tabFace[i] = face;
     // One font unit becomes one 26.6 unit, so outlines keep the font's own precision and
     // every placement is done by the transform.
-    if (!FT_IS_SCALABLE(face) ||
-        FT_Set_Char_Size(face, 0, face->units_per_EM, 72, 72) != 0 ||
+    if (!FT_IS_SCALABLE(face) || FT_Set_Char_Size(face, 0, face->units_per_EM, 72, 72) != 0 ||
         face->size->metrics.x_scale != 0x10000 || face->size->metrics.y_scale != 0x10000) {
       fprintf(stderr, "brivanta-pak: the font \"%s\" cannot be scaled exactly\n", path.c_str());
       return RESULT_FAILED;
@@ -57,8 +57,8 @@ int32_t CGlyphPainter::Load(const std::string& fontDir) {
   }
   for (uint32_t symbol : SUIT_SYMBOL) {
     if (FT_Get_Char_Index(Face(EFace::Sans), symbol) == 0) {
-      fprintf(stderr, "brivanta-pak: the font \"%s\" has no suit symbol U+%04X\n",
-              FONT_FILE[0], symbol);
+      fprintf(stderr, "brivanta-pak: the font \"%s\" has no suit symbol U+%04X\n", FONT_FILE[0],
+              symbol);
       return RESULT_FAILED;
     }
   }
@@ -93,8 +93,23 @@ float CGlyphPainter::MeasureText(const char* text, const STextStyle& style) cons
   return width;
 }
 
-STextStyle CGlyphPainter::Fitted(const char* text, const STextStyle& style,
-                                 float maxWidth) const {
+float CGlyphPainter::InkBottom(const char* text, const STextStyle& style) const {
+  FT_Face face = Face(style.face);
+  FT_Pos lowest = 0;
+  for (const char* c = text; *c != '\0'; ++c) {
+    const uint32_t glyph = FT_Get_Char_Index(face, static_cast<unsigned char>(*c));
+    if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE) != 0 ||
+        face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) {
+      continue;
+    }
+    FT_BBox ink;
+    FT_Outline_Get_BBox(&face->glyph->outline, &ink);
+    lowest = std::min(lowest, ink.yMin);
+  }
+  return style.capHeight * (1.0f - static_cast<float>(lowest) / CapHeightUnits(style.face));
+}
+
+STextStyle CGlyphPainter::Fitted(const char* text, const STextStyle& style, float maxWidth) const {
   STextStyle fitted = style;
   const float width = MeasureText(text, style);
   if (width > maxWidth && width > 0.0f) fitted.squeeze *= maxWidth / width;
@@ -123,7 +138,8 @@ void CGlyphPainter::DrawLine(CCanvas& canvas, const char* text, float left, floa
   uint32_t previous = 0;
   for (const char* c = text; *c != '\0'; ++c) {
     const uint32_t glyph = FT_Get_Char_Index(face, static_cast<unsigned char>(*c));
-    if (previous != 0) pen += Kerning(face, previous, glyph) * unit * style.squeeze + style.tracking;
+    if (previous != 0)
+      pen += Kerning(face, previous, glyph) * unit * style.squeeze + style.tracking;
     const SGlyphPlacement at{unit * style.squeeze * scale, unit * scale, pen * scale,
                              baseline * scale};
     Rasterize(canvas, face, glyph, at, color);
@@ -133,8 +149,7 @@ void CGlyphPainter::DrawLine(CCanvas& canvas, const char* text, float left, floa
 }
 
 void CGlyphPainter::DrawSymbol(CCanvas& canvas, uint32_t codepoint, EFace faceName, float cx,
-                               float cy, float height, const SColor& color,
-                               bool rotate180) const {
+                               float cy, float height, const SColor& color, bool rotate180) const {
   FT_Face face = Face(faceName);
   const uint32_t glyph = FT_Get_Char_Index(face, codepoint);
   if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE) != 0 ||

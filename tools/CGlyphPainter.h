@@ -18,12 +18,12 @@ enum class EAlign : uint32_t { Left, Centre, Right };
 
 struct STextStyle {
   EFace face;
-  float capHeight;        // height of the capitals in design units
+  float capHeight;  // height of the capitals in design units
   SColor color;
-  float squeeze = 1.0f;   // horizontal scale of the letters
-  float tracking = 0.0f;  // extra space between letters in design units
+  float squeeze = 1.0f;                            // horizontal scale of the letters
+  float tracking = 0.0f;                           // extra space between letters in design units
   SColor shadow = SColor{0.0f, 0.0f, 0.0f, 0.0f};  // drawn first, when not transparent
-  float shadowOffset = 0.0f;  // down and to the right, in design units
+  float shadowOffset = 0.0f;                       // down and to the right, in design units
 };
 
 class CGlyphPainter {
@@ -40,6 +40,10 @@ class CGlyphPainter {
   // Width of one line of ASCII text in design units.
   float MeasureText(const char* text, const STextStyle& style) const;
 
+  // How far below the top of the capitals the ink of text reaches: the cap height, or more
+  // for letters that descend below the baseline.
+  float InkBottom(const char* text, const STextStyle& style) const;
+
   // The style with its letters narrowed, when needed, so that text fits in maxWidth.
   STextStyle Fitted(const char* text, const STextStyle& style, float maxWidth) const;
 
@@ -50,8 +54,8 @@ class CGlyphPainter {
 
   // One glyph scaled so that its ink is height units tall, its ink centred on (cx, cy),
   // turned by half a turn when rotate180 is set.
-  void DrawSymbol(CCanvas& canvas, uint32_t codepoint, EFace face, float cx, float cy,
-                  float height, const SColor& color, bool rotate180) const;
+  void DrawSymbol(CCanvas& canvas, uint32_t codepoint, EFace face, float cx, float cy, float height,
+                  const SColor& color, bool rotate180) const;
 
  private:
   struct SGlyphPlacement {
@@ -61,8 +65,8 @@ class CGlyphPainter {
     float originY;
   };
 
-  void DrawLine(CCanvas& canvas, const char* text, float left, float top,
-                const STextStyle& style, const SColor& color) const;
+  void DrawLine(CCanvas& canvas, const char* text, float left, float top, const STextStyle& style,
+                const SColor& color) const;
   void Rasterize(CCanvas& canvas, FT_Face face, uint32_t glyph, const SGlyphPlacement& at,
                  const SColor& color) const;
   float CapHeightUnits(EFace face) const { return m_fCapHeight[static_cast<uint32_t>(face)]; }

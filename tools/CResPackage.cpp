@@ -24,7 +24,9 @@ bool ReadAll(const std::string& path, std::vector<uint8_t>& bytes) {
   if (file == nullptr) return false;
   uint8_t block[65536];
   size_t got = 0;
-  while ((got = fread(block, 1, sizeof(block), file)) > 0) bytes.insert(bytes.end(), block, block + got);
+  while ((got = fread(block, 1, sizeof(block), file)) > 0) {
+    bytes.insert(bytes.end(), block, block + got);
+  }
   const bool ok = ferror(file) == 0;
   fclose(file);
   return ok;
@@ -71,10 +73,11 @@ int32_t CResPackage::Read(const std::string& path) {
     const uint32_t length = GetU32(&bytes[at + 4]);
     at += 8;
     if (length > RES_PACKER_MAX_NAME || bytes.size() - at < length) return RESULT_FAILED;
-    std::string name(bytes.begin() + at, bytes.begin() + at + length);
+    const auto name = bytes.begin() + at;
+    const auto data = name + length;
     at += length;
     if (bytes.size() - at < size) return RESULT_FAILED;
-    entries.push_back(SResEntry{name, std::vector<uint8_t>(bytes.begin() + at, bytes.begin() + at + size)});
+    entries.push_back(SResEntry{std::string(name, data), std::vector<uint8_t>(data, data + size)});
     at += size;
   }
   m_entries.swap(entries);

@@ -89,9 +89,9 @@ void PaintIndices(CCanvas& canvas, const CGlyphPainter& glyphs, uint32_t suit, u
     rank.tracking = -0.6f;
   }
   glyphs.DrawText(index, RANK[value], INDEX_X, INDEX_TOP, EAlign::Centre, rank);
-  glyphs.DrawSymbol(index, SUIT_SYMBOL[suit], EFace::Sans, INDEX_X,
-                    INDEX_TOP + INDEX_CAP + 2.4f + INDEX_SUIT * 0.5f, INDEX_SUIT,
-                    SuitColour(suit), false);
+  const float below = INDEX_TOP + glyphs.InkBottom(RANK[value], rank) + 2.2f;
+  glyphs.DrawSymbol(index, SUIT_SYMBOL[suit], EFace::Sans, INDEX_X, below + INDEX_SUIT * 0.5f,
+                    INDEX_SUIT, SuitColour(suit), false);
   canvas.Composite(index, false);
   canvas.Composite(index, true);
 }
@@ -140,8 +140,8 @@ void PaintCrown(CCanvas& canvas, uint32_t suit, bool king) {
   const float width = king ? 19.0f : 16.0f;
   const float height = king ? 10.0f : 9.0f;
   const SPolygon crown = Crown(CENTRE_X, base, width, height, king);
-  canvas.Fill(crown, SLinearGradient{SPoint{0.0f, base - height}, SPoint{0.0f, base},
-                                     Rgb(0xFFE27A), Rgb(0xC8901E)});
+  canvas.Fill(crown, SLinearGradient{SPoint{0.0f, base - height}, SPoint{0.0f, base}, Rgb(0xFFE27A),
+                                     Rgb(0xC8901E)});
   canvas.Fill(Outline(crown, 0.3f), GOLD_DARK);
   for (size_t tip = 1; tip + 1 < crown.points.size(); tip += 2) {
     canvas.Fill(SCircle{crown.points[tip], 1.1f}, SuitColour(suit));
@@ -170,8 +170,8 @@ void PaintCourt(CCanvas& canvas, const CGlyphPainter& glyphs, uint32_t suit, uin
   letter.shadow = Rgb(0x000000, 0.18f);
   letter.shadowOffset = 0.6f;
   glyphs.DrawText(canvas, RANK[value], CENTRE_X, COURT_FRAME.y0 + 22.5f, EAlign::Centre, letter);
-  glyphs.DrawSymbol(canvas, SUIT_SYMBOL[suit], EFace::Sans, CENTRE_X, COURT_FRAME.y1 - 11.5f,
-                    11.0f, SuitColour(suit), false);
+  glyphs.DrawSymbol(canvas, SUIT_SYMBOL[suit], EFace::Sans, CENTRE_X, COURT_FRAME.y1 - 11.5f, 11.0f,
+                    SuitColour(suit), false);
 }
 
 }  // namespace
@@ -216,8 +216,8 @@ SImage PaintCardShadow() {
 SImage PaintCardHold(const CGlyphPainter& glyphs) {
   CCanvas canvas = CCanvas::ForTexture(64.0f, 64.0f, 64, 64);
   const SRoundRect tag{SBox{7.0f, 24.0f, 57.0f, 40.0f}, 3.5f};
-  canvas.Fill(tag, SLinearGradient{SPoint{0.0f, 24.0f}, SPoint{0.0f, 40.0f}, Rgb(0xEE2233),
-                                   Rgb(0x9E0B17)});
+  canvas.Fill(
+      tag, SLinearGradient{SPoint{0.0f, 24.0f}, SPoint{0.0f, 40.0f}, Rgb(0xEE2233), Rgb(0x9E0B17)});
   canvas.Fill(Outline(Offset(tag, -1.1f), 0.4f), Rgb(0xFFFFFF, 0.9f));
   STextStyle text{EFace::SansBold, 9.0f, WHITE};
   text.tracking = 0.8f;

@@ -92,7 +92,7 @@ int32_t MakeContactSheet(const CResPackage& package, const CGlyphPainter& glyphs
                                  glyphs.MeasureText(cell.size.c_str(), sizeStyle));
     cell.width = std::max(static_cast<int32_t>(cell.thumb.width),
                           static_cast<int32_t>(std::ceil(label)));
-    cell.height = static_cast<int32_t>(cell.thumb.height) + 2 * static_cast<int32_t>(LABEL_LINE) + 4;
+    cell.height = static_cast<int32_t>(cell.thumb.height + 2 * LABEL_LINE) + 4;
     if (x + cell.width > SHEET_WIDTH - PADDING && x > PADDING) {
       x = PADDING;
       y += rowHeight + PADDING;
@@ -107,7 +107,7 @@ int32_t MakeContactSheet(const CResPackage& package, const CGlyphPainter& glyphs
   const int32_t height = y + rowHeight + PADDING;
 
   CCanvas canvas(static_cast<float>(SHEET_WIDTH), static_cast<float>(height), 1.0f);
-  canvas.Fill(SRoundRect{SBox{0.0f, 0.0f, static_cast<float>(SHEET_WIDTH), static_cast<float>(height)}, 0.0f},
+  canvas.Fill(SRoundRect{SBox{0.0f, 0.0f, canvas.DesignWidth(), canvas.DesignHeight()}, 0.0f},
               SHEET_GREY);
   for (const SCell& cell : cells) {
     DrawThumb(canvas, cell);

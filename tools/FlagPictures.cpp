@@ -43,7 +43,7 @@ SColor UnitedKingdom(float u, float v) {
   if (ax < 3.0f || ay < 3.0f) return red;
   if (ax < 5.0f || ay < 5.0f) return white;
   // Distance from the diagonals, across the 2:1 field.
-  const float diagonal = std::fabs(ax * 15.0f - ay * 30.0f) / std::sqrt(15.0f * 15.0f + 30.0f * 30.0f);
+  const float diagonal = std::fabs(ax * 15.0f - ay * 30.0f) / Length(15.0f, 30.0f);
   if (diagonal < 1.0f) return red;
   if (diagonal < 3.0f) return white;
   return blue;

@@ -50,8 +50,8 @@ void PaintPayTable(CCanvas& canvas, const CGlyphPainter& glyphs) {
   canvas.Fill(table, Rgb(0x000000, 0.45f));
   // The five-credit column pays the royal flush bonus: it stands out.
   const float maxColumn = FIRST_COLUMN + 4 * COLUMN_STEP;
-  canvas.Fill(Intersect(Rect(maxColumn - COLUMN_STEP * 0.5f, TABLE_TOP, TABLE_RIGHT, bottom), table),
-              Rgb(0xB01424, 0.55f));
+  const SRoundRect column = Rect(maxColumn - COLUMN_STEP * 0.5f, TABLE_TOP, TABLE_RIGHT, bottom);
+  canvas.Fill(Intersect(column, table), Rgb(0xB01424, 0.55f));
   for (uint32_t row = 1; row < 9; row += 2) {
     const float y = TABLE_TOP + HEADER_HEIGHT + row * ROW_HEIGHT;
     canvas.Fill(Rect(TABLE_LEFT, y, TABLE_RIGHT, y + ROW_HEIGHT), Rgb(0xFFFFFF, 0.06f));

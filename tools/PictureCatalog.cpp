@@ -16,9 +16,10 @@ namespace {
 
 constexpr int32_t JPEG_QUALITY = 92;
 
-const char* const DIALOG_SLICE[9] = {"dlg_up_left.png",     "dlg_up.png",     "dlg_up_right.png",
-                                     "dlg_left.png",        "dlg_body.png",   "dlg_right.png",
-                                     "dlg_bottom_left.png", "dlg_bottom.png", "dlg_bottom_right.png"};
+const char* const DIALOG_SLICE[9] = {
+    "dlg_up_left.png",     "dlg_up.png",     "dlg_up_right.png",
+    "dlg_left.png",        "dlg_body.png",   "dlg_right.png",
+    "dlg_bottom_left.png", "dlg_bottom.png", "dlg_bottom_right.png"};
 const char* const BUTTON_SLICE[3] = {"button_left.png", "button_body.png", "button_right.png"};
 const char* const BUTTON[5] = {"Button_Bet.png", "Button_BetMax.png", "Button_Deal.png",
                                "Button_NewHand.png", "Button_Help.png"};

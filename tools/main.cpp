@@ -47,6 +47,7 @@ int main(int argc, char** argv) {
   }
   CGlyphPainter glyphs;
   if (glyphs.Load(BRIVANTA_FONT_DIR) < 0) return 1;
-  const int32_t result = sheet ? WriteSheet(glyphs, argv[2], argv[3]) : WritePackage(glyphs, argv[1]);
+  const int32_t result =
+      sheet ? WriteSheet(glyphs, argv[2], argv[3]) : WritePackage(glyphs, argv[1]);
   return result < 0 ? 1 : 0;
 }

@@ -14,7 +14,9 @@ std::vector<uint8_t> Png(uint32_t width, uint32_t height, uint8_t red, uint8_t g
   image.width = width;
   image.height = height;
   image.channels = 4;
-  for (uint32_t i = 0; i < width * height; ++i) image.pixels.insert(image.pixels.end(), {red, green, 0, 255});
+  for (uint32_t i = 0; i < width * height; ++i) {
+    image.pixels.insert(image.pixels.end(), {red, green, 0, 255});
+  }
   std::vector<uint8_t> png;
   EncodePng(image, png);
   return png;

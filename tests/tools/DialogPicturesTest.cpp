@@ -13,7 +13,8 @@ void ExpectSeam(const SImage& first, const SImage& second, bool sideBySide, cons
   const uint32_t count = sideBySide ? first.height : first.width;
   ASSERT_EQ(count, sideBySide ? second.height : second.width) << what;
   for (uint32_t i = 0; i < count; ++i) {
-    const SRgba a = sideBySide ? Texel(first, first.width - 1, i) : Texel(first, i, first.height - 1);
+    const SRgba a =
+        sideBySide ? Texel(first, first.width - 1, i) : Texel(first, i, first.height - 1);
     const SRgba b = sideBySide ? Texel(second, 0, i) : Texel(second, i, 0);
     EXPECT_TRUE(Close(a, b, 8)) << what << " at " << i << ": " << a.r << "," << a.g << ","
                                 << a.b << "," << a.a << " / " << b.r << "," << b.g << ","

@@ -1,9 +1,8 @@
-#include "tools/CGlyphPainter.h"
-
 #include <gtest/gtest.h>
 
 #include "tests/support/TempDir.h"
 #include "tests/tools/Glyphs.h"
+#include "tools/CGlyphPainter.h"
 
 namespace {
 
@@ -44,6 +43,17 @@ TEST(GlyphPainter, CapitalsSpanTheirCapHeightAtAnyScale) {
     EXPECT_NEAR((boxes[i].x0 + boxes[i].x1) * 0.5f, 30.0f, 0.6f) << scales[i];
   }
   EXPECT_NEAR(boxes[0].x1 - boxes[0].x0, boxes[1].x1 - boxes[1].x0, 0.6f);
+}
+
+TEST(GlyphPainter, InkBottomFindsLettersThatDescend) {
+  const STextStyle style{EFace::SansBold, 10.0f, INK};
+  EXPECT_NEAR(Glyphs().InkBottom("HIH", style), 10.0f, 0.05f);
+  for (const char* text : {"J", "Q", "AJ"}) {
+    CCanvas canvas(30.0f, 30.0f, 4.0f);
+    Glyphs().DrawText(canvas, text, 15.0f, 5.0f, EAlign::Centre, style);
+    EXPECT_GT(Glyphs().InkBottom(text, style), 10.5f) << text;
+    EXPECT_NEAR(InkBox(canvas).y1, 5.0f + Glyphs().InkBottom(text, style), 0.3f) << text;
+  }
 }
 
 TEST(GlyphPainter, AlignmentSqueezeAndFitting) {

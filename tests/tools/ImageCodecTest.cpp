@@ -72,7 +72,9 @@ TEST(ImageCodec, JpegIsBaselineThreeComponentsWithoutSubsampling) {
   ASSERT_EQ(back.height, 64u);
   ASSERT_EQ(back.channels, 3u);
   long error = 0;
-  for (size_t i = 0; i < image.pixels.size(); ++i) error += std::labs(back.pixels[i] - image.pixels[i]);
+  for (size_t i = 0; i < image.pixels.size(); ++i) {
+    error += std::labs(back.pixels[i] - image.pixels[i]);
+  }
   EXPECT_LT(static_cast<double>(error) / image.pixels.size(), 3.0);
 }
 

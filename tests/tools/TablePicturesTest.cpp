@@ -16,8 +16,16 @@ struct SArea {
   float y1;
 };
 
-uint32_t TexelX(const SImage& image, float x) { return static_cast<uint32_t>(x * image.width / 480.0f); }
-uint32_t TexelY(const SImage& image, float y) { return static_cast<uint32_t>(y * image.height / 320.0f); }
+uint32_t TexelX(const SImage& image, float x) {
+  return static_cast<uint32_t>(x * image.width / 480.0f);
+}
+uint32_t TexelY(const SImage& image, float y) {
+  return static_cast<uint32_t>(y * image.height / 320.0f);
+}
+
+bool Bright(const SRgba& p) { return Luminance(p) > 150; }
+bool NotDark(const SRgba& p) { return Luminance(p) > 60; }
+bool NotFelt(const SRgba& p) { return !(p.g > p.r + 40 && p.g > p.b + 30); }
 
 template <class Test>
 int32_t CountIn(const SImage& image, const SArea& area, Test test) {
@@ -37,7 +45,7 @@ TEST(TablePicture, WhiteTextsOfTheGameFallOnDarkPlainGround) {
       {"win", 220.0f, 50.0f, 410.0f, 75.0f},
   };
   for (const SArea& area : texts) {
-    EXPECT_EQ(CountIn(table, area, [](const SRgba& p) { return Luminance(p) > 60; }), 0) << area.what;
+    EXPECT_EQ(CountIn(table, area, NotDark), 0) << area.what;
   }
 }
 
@@ -49,9 +57,7 @@ TEST(TablePicture, FeltUnderTheCardsAndButtonsWithLabelsWhereTheGameExpectsThem)
       {"between the buttons", 130.0f, 280.0f, 150.0f, 288.0f},
   };
   for (const SArea& area : felt) {
-    EXPECT_EQ(CountIn(table, area, [](const SRgba& p) { return !(p.g > p.r + 40 && p.g > p.b + 30); }),
-              0)
-        << area.what;
+    EXPECT_EQ(CountIn(table, area, NotFelt), 0) << area.what;
   }
   // The band of the texts is darker than the felt.
   const SRgba band = Texel(table, TexelX(table, 200.0f), TexelY(table, 60.0f));
@@ -64,7 +70,7 @@ TEST(TablePicture, FeltUnderTheCardsAndButtonsWithLabelsWhereTheGameExpectsThem)
       {"NEW GAME", 370.0f, 292.0f, 480.0f, 320.0f},
   };
   for (const SArea& area : labels) {
-    EXPECT_GT(CountIn(table, area, [](const SRgba& p) { return Luminance(p) > 150; }), 20) << area.what;
+    EXPECT_GT(CountIn(table, area, Bright), 20) << area.what;
   }
   EXPECT_GT(CountIn(table, labels[2], IsRed), 500);
 }
