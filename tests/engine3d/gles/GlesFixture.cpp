@@ -44,13 +44,15 @@ void GlesTest::SetUp() {
   ASSERT_TRUE(m_screen);
   ASSERT_EQ(m_world.SetParameters(m_settings.get(), nullptr, nullptr, nullptr, nullptr, m_trace.c_str()),
             RESULT_OK);
-  ASSERT_EQ(eRegister_3D_GLES(&m_world), RESULT_OK);
+  Register();
   ASSERT_EQ(m_world.Load(m_screen.get(), kScreenWidth, kScreenHeight, 16, false, ORIENTATION_PORTRAIT, false,
                          DEVICE_ID_OPENGLES, m_dir.Path().c_str()),
             RESULT_OK);
 }
 
 void GlesTest::TearDown() { m_world.Unload(); }
+
+void GlesTest::Register() { ASSERT_EQ(eRegister_3D_GLES(&m_world), RESULT_OK); }
 
 C3DEngineGLES* GlesTest::Engine() const { return static_cast<C3DEngineGLES*>(m_world.Get3DEngine()); }
 

@@ -57,6 +57,8 @@ class GlesTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
+  // Registers the renderer's entries in the world before it loads.
+  virtual void Register();
 
   C3DEngineGLES* Engine() const;
   SHARED_INFOS* Shared() const { return m_world.GetSharedInfos(); }
