@@ -55,17 +55,22 @@ class CVelmorMessage {
   virtual int32_t Unload();
   virtual void FrameMove();
   virtual void Render();
-  // labels: at least type + 1 texts, or null for g_tabButtonString. The title, the text
-  // and the labels are kept, not copied.
-  virtual void PrepareDialogMessage(const char* title, const char* text, uint8_t type,
-                                    CVelmorFont* font, uint8_t flags, uint32_t color, float size,
-                                    float lineHeight, const char* const* labels);
+  // Measures the dialog and lays out the frame and button meshes; only TEXT_FLAG_ROTATE_90 of
+  // flags matters. labels: at least type + 1 texts, or null for g_tabButtonString. The title,
+  // the text and the labels are kept, not copied. RESULT_FAILED, nothing changed, for a type
+  // above MESSAGE_TYPE_FOUR_BUTTONS or a missing font, title or text.
+  virtual int32_t PrepareDialogMessage(const char* title, const char* text, uint8_t type,
+                                       CVelmorFont* font, uint8_t flags, uint32_t color, float size,
+                                       float lineHeight, const char* const* labels);
+  // Starts the fade-in and captures the frame buffer into the backdrop.
   virtual void PrepareFadeIn();
   virtual void PrepareFadeOut();
   virtual uint8_t IsAnimationFinish();
   virtual uint8_t GetType();
   virtual uint8_t GetState();
 
+  // Rewrite the frame's nine quads about its own origin, or the button's three quads centred on
+  // the screen; the InvertXY forms turn the shape a quarter turn for the landscape layout.
   void SetDlgRect(float width, float height, float border, uint32_t color);
   void SetDlgRectInvertXY(float width, float height, float border, uint32_t color);
   void SetButtonRect(float width, float height, float border, uint32_t color);
@@ -97,4 +102,33 @@ class CVelmorMessage {
   float m_fProgress;
   uint8_t m_bFadeOut;
   uint8_t m_bAnimate;
+
+ private:
+  // Where a shape's corner point (s, t) lands: about (originX, originY), turned when invert.
+  struct SLICE_PLACE {
+    float m_fOriginX;
+    float m_fOriginY;
+    bool m_bInvert;
+  };
+  // Offsets from the screen centre along the dialog's vertical axis.
+  struct DIALOG_OFFSETS {
+    float m_fTitle;
+    float m_fText;
+    float m_fButton[MESSAGE_MAX_BUTTONS];
+  };
+
+  struct QUAD_CORNER {
+    float m_fX, m_fY, m_fU, m_fV;
+  };
+
+  // A screen mesh of quads sub-objects, each a strip over its own four vertices, all of them
+  // zero, or the four corners given for a single quad. Null when the engine makes none.
+  C3DObject* CreateQuads(uint32_t quads, const QUAD_CORNER* corners, bool finalize) const;
+  void SetSlices(C3DObject* mesh, uint32_t rows, float width, float height, float border, uint32_t color,
+                 const SLICE_PLACE& place) const;
+  void SetTFactors(uint8_t dialog, uint8_t others);
+  uint8_t FadeAlpha() const;
+  DIALOG_OFFSETS Offsets() const;
+  bool IsButtonHit(uint32_t button, float offset) const;
+  void RenderButtons(const DIALOG_OFFSETS& offsets, uint8_t textFlags, uint32_t textColor);
 };

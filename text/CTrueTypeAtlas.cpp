@@ -1,0 +1,171 @@
+#include "text/CTrueTypeAtlas.h"
+
+#include <cstddef>
+#include <new>
+
+#include "foundation/Types.h"
+
+namespace {
+
+constexpr uint32_t kCodes = 256;
+// Gap around every cell, and the first row and column of cells.
+constexpr int32_t kGap = 3;
+// Room for cells in one row.
+constexpr int32_t kRowWidth = CTrueTypeAtlas::WIDTH - kGap;
+constexpr uint32_t kMinHeight = 16;
+constexpr uint32_t kMaxHeight = 32768;
+constexpr int32_t kMaxCellHeight = 255;
+// Both u of every rectangle move this far to the left.
+constexpr float kUShift = 0.005f;
+
+// The library and a face, released together.
+class CFreeTypeFace {
+ public:
+  CFreeTypeFace() : m_library(nullptr), m_face(nullptr) {}
+  ~CFreeTypeFace() {
+    if (m_face) FT_Done_Face(m_face);
+    if (m_library) FT_Done_FreeType(m_library);
+  }
+  CFreeTypeFace(const CFreeTypeFace&) = delete;
+  CFreeTypeFace& operator=(const CFreeTypeFace&) = delete;
+
+  bool Start() { return FT_Init_FreeType(&m_library) == 0; }
+  FT_Library Library() const { return m_library; }
+  FT_Face* Face() { return &m_face; }
+  // Only scalable, horizontal faces are laid out.
+  bool Usable() const {
+    const FT_Long needed = FT_FACE_FLAG_SCALABLE | FT_FACE_FLAG_HORIZONTAL;
+    return m_face && (m_face->face_flags & needed) == needed;
+  }
+
+ private:
+  FT_Library m_library;
+  FT_Face m_face;
+};
+
+bool LoadRendered(FT_Face face, uint32_t code, FT_Int32 loadFlags) {
+  return FT_Load_Glyph(face, FT_Get_Char_Index(face, code), loadFlags) == 0;
+}
+
+}  // namespace
+
+CTrueTypeAtlas::CTrueTypeAtlas() : m_pPixels(nullptr), m_wHeight(0), m_tabRect{} {}
+
+CTrueTypeAtlas::~CTrueTypeAtlas() { delete[] m_pPixels; }
+
+int32_t CTrueTypeAtlas::BuildFromMemory(const void* data, uint32_t size, uint8_t pixelSize) {
+  CFreeTypeFace face;
+  if (!data || !face.Start()) return RESULT_FAILED;
+  if (FT_New_Memory_Face(face.Library(), static_cast<const FT_Byte*>(data), static_cast<FT_Long>(size), 0,
+                         face.Face()) != 0 ||
+      !face.Usable()) {
+    return RESULT_FAILED;
+  }
+  return Build(*face.Face(), pixelSize);
+}
+
+int32_t CTrueTypeAtlas::BuildFromFile(const char* path, uint8_t pixelSize) {
+  CFreeTypeFace face;
+  if (!path || !face.Start()) return RESULT_FAILED;
+  if (FT_New_Face(face.Library(), path, 0, face.Face()) != 0 || !face.Usable()) return RESULT_FAILED;
+  return Build(*face.Face(), pixelSize);
+}
+
+uint32_t CTrueTypeAtlas::HeightFor(uint32_t needed) {
+  uint32_t height = kMinHeight;
+  while (height < needed && height <= kMaxHeight) height *= 2;
+  return height;
+}
+
+int32_t CTrueTypeAtlas::Measure(FT_Face face, METRICS* metrics) {
+  metrics->m_dwRows = 1;
+  metrics->m_iAscent = 0;
+  metrics->m_iDescent = 0;
+  int32_t remaining = kRowWidth;
+  for (uint32_t c = 0; c < kCodes; c++) {
+    int32_t advance = 0;
+    if (LoadRendered(face, c, FT_LOAD_RENDER)) {
+      const FT_GlyphSlot slot = face->glyph;
+      advance = static_cast<int32_t>(slot->advance.x >> 6);
+      const int32_t top = slot->bitmap_top;
+      const int32_t below = static_cast<int32_t>(slot->bitmap.rows) - top;
+      if (top > metrics->m_iAscent) metrics->m_iAscent = top;
+      if (below > metrics->m_iDescent) metrics->m_iDescent = below;
+    }
+    const int32_t width = advance + kGap;
+    if (advance < 0 || width > kRowWidth) return RESULT_FAILED;
+    metrics->m_tabWidth[c] = static_cast<uint8_t>(width);
+    if (width > remaining) {
+      remaining = kRowWidth;
+      metrics->m_dwRows++;
+    }
+    remaining -= width;
+  }
+  return metrics->m_iAscent + metrics->m_iDescent > kMaxCellHeight ? RESULT_FAILED : RESULT_OK;
+}
+
+int32_t CTrueTypeAtlas::Create(uint32_t height) {
+  if (height > kMaxHeight) return RESULT_FAILED;
+  const size_t bytes = static_cast<size_t>(WIDTH) * height;
+  uint8_t* const pixels = new (std::nothrow) uint8_t[bytes]();
+  if (!pixels) return RESULT_FAILED;
+  delete[] m_pPixels;
+  m_pPixels = pixels;
+  m_wHeight = static_cast<uint16_t>(height);
+  return RESULT_OK;
+}
+
+void CTrueTypeAtlas::Place(FT_Face face, const METRICS& metrics) {
+  const int32_t ascent = metrics.m_iAscent;
+  const int32_t cellHeight = ascent + metrics.m_iDescent;
+  const float height = static_cast<float>(m_wHeight);
+  int32_t x = kGap;
+  int32_t baseline = ascent + kGap;
+  for (uint32_t c = 0; c < kCodes; c++) {
+    const int32_t width = metrics.m_tabWidth[c];
+    if (width > WIDTH - x) {
+      x = kGap;
+      baseline += cellHeight + kGap;
+    }
+    const float u0 = static_cast<float>(x) / WIDTH;
+    const float u1 = static_cast<float>(x + width) / WIDTH;
+    const float vt = static_cast<float>(baseline - ascent) / height;
+    const float vb = vt + static_cast<float>(cellHeight) / height;
+    m_tabRect[c] = VECTOR4D(u0 - kUShift, 1.0f - vt, u1 - kUShift, 1.0f - vb);
+    if (LoadRendered(face, c, FT_LOAD_DEFAULT) && FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) == 0) {
+      const FT_GlyphSlot slot = face->glyph;
+      CopyBitmap(slot->bitmap, x + slot->bitmap_left, baseline - slot->bitmap_top);
+    }
+    x += width;
+  }
+}
+
+int32_t CTrueTypeAtlas::Build(FT_Face face, uint8_t pixelSize) {
+  if (!face || FT_Set_Pixel_Sizes(face, pixelSize, 0) != 0) return RESULT_FAILED;
+  METRICS metrics;
+  if (Measure(face, &metrics) < 0) return RESULT_FAILED;
+  const uint32_t needed =
+      metrics.m_dwRows * static_cast<uint32_t>(metrics.m_iAscent + metrics.m_iDescent + kGap) + kGap;
+  if (Create(HeightFor(needed)) < 0) return RESULT_FAILED;
+  Place(face, metrics);
+  return RESULT_OK;
+}
+
+void CTrueTypeAtlas::CopyBitmap(const FT_Bitmap& bitmap, int32_t column, int32_t row) {
+  if (!m_pPixels || !bitmap.buffer || bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) return;
+  const int32_t rows = static_cast<int32_t>(bitmap.rows);
+  const int32_t width = static_cast<int32_t>(bitmap.width);
+  const int32_t pitch = bitmap.pitch;
+  for (int32_t j = 0; j < rows; j++) {
+    const int32_t y = row + j;
+    if (y < 0 || y >= m_wHeight) continue;
+    // An upward flow (negative pitch) keeps its top row last in memory.
+    const int32_t sourceRow = pitch >= 0 ? j : rows - 1 - j;
+    const uint8_t* const source = bitmap.buffer + static_cast<ptrdiff_t>(sourceRow) * (pitch >= 0 ? pitch : -pitch);
+    uint8_t* const target = m_pPixels + static_cast<size_t>(y) * WIDTH;
+    for (int32_t k = 0; k < width; k++) {
+      const int32_t x = column + k;
+      if (x >= 0 && x < WIDTH) target[x] = source[k];
+    }
+  }
+}
