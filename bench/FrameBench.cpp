@@ -52,7 +52,8 @@ C3DObject* MakeQuad(C3DEngine* engine, C3DTexture* texture, float x, float y) {
   quad->SetVertex(0, VECTOR3D(x, y, 0.0f), 0xC0FFFFFF, VECTOR2D(0.0f, 0.0f), normal, 0);
   quad->SetVertex(1, VECTOR3D(x + size, y, 0.0f), 0xC0FFFFFF, VECTOR2D(1.0f, 0.0f), normal, 0);
   quad->SetVertex(2, VECTOR3D(x, y + size, 0.0f), 0xC0FFFFFF, VECTOR2D(0.0f, 1.0f), normal, 0);
-  quad->SetVertex(3, VECTOR3D(x + size, y + size, 0.0f), 0xC0FFFFFF, VECTOR2D(1.0f, 1.0f), normal, 0);
+  quad->SetVertex(3, VECTOR3D(x + size, y + size, 0.0f), 0xC0FFFFFF, VECTOR2D(1.0f, 1.0f), normal,
+                  0);
   quad->SetIndexIncrementaly();
   quad->SetSubObjParsingEx(0, 0, 4, 0, 4, 2, PRIMITIVE_TRIANGLE_STRIP, CULL_CW, SUBOBJ_ALL);
   quad->EndConstruct(true);
@@ -64,11 +65,12 @@ C3DObject* MakeQuad(C3DEngine* engine, C3DTexture* texture, float x, float y) {
 bool LoadScene(BENCH_SCENE* scene) {
   scene->m_settings =
       std::make_unique<CUtilsParametersStatic>(GetEngineSettingsText(), GetEngineSettingsLength());
-  scene->m_screen.reset(CScreenBuffer::Create({kWidth * 2, kWidth, kHeight, SCREEN_PIXEL_FORMAT_565L,
-                                               kWidth * kHeight * 2}));
+  scene->m_screen.reset(CScreenBuffer::Create(
+      {kWidth * 2, kWidth, kHeight, SCREEN_PIXEL_FORMAT_565L, kWidth * kHeight * 2}));
   CBenchWorld& world = scene->m_world;
   if (!scene->m_screen ||
-      world.SetParameters(scene->m_settings.get(), nullptr, nullptr, nullptr, nullptr, nullptr) < 0 ||
+      world.SetParameters(scene->m_settings.get(), nullptr, nullptr, nullptr, nullptr, nullptr) <
+          0 ||
       eRegister_3D_GLES(&world) < 0 ||
       world.Load(scene->m_screen.get(), kWidth, kHeight, 16, false, ORIENTATION_PORTRAIT, false,
                  DEVICE_ID_OPENGLES, "") < 0)
@@ -84,7 +86,8 @@ bool LoadScene(BENCH_SCENE* scene) {
     pixels[i + 3] = static_cast<uint8_t>(i >> 2);
   }
   C3DTexture* const texture = engine->CreateTexture(0x1, 0x52);
-  if (!texture || texture->MakeTextureFromRaw(kTextureSize, kTextureSize, 32, pixels.data(), 0, "bench") < 0)
+  if (!texture ||
+      texture->MakeTextureFromRaw(kTextureSize, kTextureSize, 32, pixels.data(), 0, "bench") < 0)
     return false;
   for (uint32_t q = 0; q < kQuads; q++) {
     C3DObject* const quad = MakeQuad(engine, texture, static_cast<float>((q % 10) * 27),
@@ -144,7 +147,8 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const auto empty = reporter.m_medians.find("BM_EmptyFrame");
   const auto quads = reporter.m_medians.find("BM_HundredBlendedQuads");
-  if (empty != reporter.m_medians.end() && quads != reporter.m_medians.end() && empty->second > 0.0) {
+  if (empty != reporter.m_medians.end() && quads != reporter.m_medians.end() &&
+      empty->second > 0.0) {
     printf("median empty frame: %.3f ms\n", empty->second);
     printf("median frame of %u textured, blended quads: %.3f ms\n", kQuads, quads->second);
     printf("ratio (quads / empty): %.2f\n", quads->second / empty->second);

@@ -26,7 +26,7 @@ void UninstallApi_3D_GLES(void* api) { delete static_cast<C3DEngineApi*>(api); }
 
 int32_t eRegister_3D_GLES(CWorld* world) {
   if (!world) return RESULT_FAILED;
-  world->GetpftEngine()->m_tabRenderer[PFT_RENDERER_OPENGLES] = {GetInfos_3D_GLES, InstallApi_3D_GLES,
-                                                                 UninstallApi_3D_GLES};
+  world->GetpftEngine()->m_tabRenderer[PFT_RENDERER_OPENGLES] = {
+      GetInfos_3D_GLES, InstallApi_3D_GLES, UninstallApi_3D_GLES};
   return RESULT_OK;
 }

@@ -50,15 +50,18 @@ int32_t C3DEngineGLES::Load(SHARED_INFOS* sharedInfos, void* surface) {
   m_context.m_pScreenBuffer = static_cast<CScreenBuffer*>(surface);
   m_wSurfaceWidth = sharedInfos->m_wWidth;
   m_wSurfaceHeight = sharedInfos->m_wHeight;
-  const EGLint surfaceAttributes[] = {EGL_WIDTH, m_wSurfaceWidth, EGL_HEIGHT, m_wSurfaceHeight, EGL_NONE};
+  const EGLint surfaceAttributes[] = {EGL_WIDTH, m_wSurfaceWidth, EGL_HEIGHT, m_wSurfaceHeight,
+                                      EGL_NONE};
   m_context.m_hSurface = eglCreatePbufferSurface(m_context.m_hDisplay, config, surfaceAttributes);
   if (m_context.m_hSurface == EGL_NO_SURFACE) return RESULT_FAILED;
   if (m_context.m_pScreenBuffer) {
-    m_pFrame.reset(new (std::nothrow) uint16_t[static_cast<size_t>(m_wSurfaceWidth) * m_wSurfaceHeight]);
+    m_pFrame.reset(new (std::nothrow)
+                       uint16_t[static_cast<size_t>(m_wSurfaceWidth) * m_wSurfaceHeight]);
     if (!m_pFrame) return RESULT_FAILED;
   }
   if (!eglWaitGL()) return RESULT_FAILED;
-  if (!eglMakeCurrent(m_context.m_hDisplay, m_context.m_hSurface, m_context.m_hSurface, m_context.m_hContext))
+  if (!eglMakeCurrent(m_context.m_hDisplay, m_context.m_hSurface, m_context.m_hSurface,
+                      m_context.m_hContext))
     return RESULT_FAILED;
   SetGlDefaults();
 
@@ -73,7 +76,8 @@ int32_t C3DEngineGLES::Load(SHARED_INFOS* sharedInfos, void* surface) {
 int32_t C3DEngineGLES::CreateContext(EGLConfig* config) {
   m_context.m_hDisplay = eGetRendererDisplay();
   EGLint major = 0, minor = 0;
-  if (m_context.m_hDisplay == EGL_NO_DISPLAY || !eglInitialize(m_context.m_hDisplay, &major, &minor))
+  if (m_context.m_hDisplay == EGL_NO_DISPLAY ||
+      !eglInitialize(m_context.m_hDisplay, &major, &minor))
     return RESULT_FAILED;
   eTRACE(m_pSharedInfos->m_szTraceFile, kTraceLevel,
          "# C3DEngineGLES::Load... eglInitialize, versMajor=%d, versMinor=%d\n", major, minor);
@@ -86,7 +90,8 @@ int32_t C3DEngineGLES::CreateContext(EGLConfig* config) {
     return RESULT_FAILED;
   }
   static const EGLint kContextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 1, EGL_NONE};
-  m_context.m_hContext = eglCreateContext(m_context.m_hDisplay, *config, EGL_NO_CONTEXT, kContextAttributes);
+  m_context.m_hContext =
+      eglCreateContext(m_context.m_hDisplay, *config, EGL_NO_CONTEXT, kContextAttributes);
   return m_context.m_hContext == EGL_NO_CONTEXT ? RESULT_FAILED : RESULT_OK;
 }
 
@@ -112,8 +117,10 @@ void C3DEngineGLES::ReleaseEgl() {
   m_bInScene = false;
   if (m_context.m_hDisplay != EGL_NO_DISPLAY) {
     eglMakeCurrent(m_context.m_hDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    if (m_context.m_hContext != EGL_NO_CONTEXT) eglDestroyContext(m_context.m_hDisplay, m_context.m_hContext);
-    if (m_context.m_hSurface != EGL_NO_SURFACE) eglDestroySurface(m_context.m_hDisplay, m_context.m_hSurface);
+    if (m_context.m_hContext != EGL_NO_CONTEXT)
+      eglDestroyContext(m_context.m_hDisplay, m_context.m_hContext);
+    if (m_context.m_hSurface != EGL_NO_SURFACE)
+      eglDestroySurface(m_context.m_hDisplay, m_context.m_hSurface);
     eglTerminate(m_context.m_hDisplay);
   }
   m_context = GLES_CONTEXT{EGL_NO_CONTEXT, EGL_NO_SURFACE, EGL_NO_DISPLAY, nullptr};
@@ -167,7 +174,8 @@ int32_t C3DEngineGLES::BeginScene() {
   const bool opening = !m_bInScene;
   CScreenBuffer* const buffer = m_context.m_pScreenBuffer;
   if (opening && buffer) buffer->Lock();
-  if (!eglMakeCurrent(m_context.m_hDisplay, m_context.m_hSurface, m_context.m_hSurface, m_context.m_hContext)) {
+  if (!eglMakeCurrent(m_context.m_hDisplay, m_context.m_hSurface, m_context.m_hSurface,
+                      m_context.m_hContext)) {
     if (opening && buffer) buffer->Unlock();
     return RESULT_FAILED;
   }
@@ -194,7 +202,8 @@ int32_t C3DEngineGLES::EndScene() {
   }
   glFlush();
   if (closing) CopyFrameToScreen();
-  const bool swapped = eglSwapBuffers(eglGetCurrentDisplay(), eglGetCurrentSurface(EGL_DRAW)) == EGL_TRUE;
+  const bool swapped =
+      eglSwapBuffers(eglGetCurrentDisplay(), eglGetCurrentSurface(EGL_DRAW)) == EGL_TRUE;
   eglWaitGL();
   if (m_context.m_hDisplay != EGL_NO_DISPLAY)
     eglMakeCurrent(m_context.m_hDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
@@ -245,7 +254,9 @@ C3DObjectIndex* C3DEngineGLES::Create3DObjectIndex(uint32_t, uint32_t, INDEX_TYP
   return Add3DObjectIndex(index, type);
 }
 
-int32_t C3DEngineGLES::Delete3DObjectIndex(C3DObjectIndex* index) { return Release3DObjectIndex(index); }
+int32_t C3DEngineGLES::Delete3DObjectIndex(C3DObjectIndex* index) {
+  return Release3DObjectIndex(index);
+}
 
 C3DTexture* C3DEngineGLES::CreateTexture(uint32_t flags, uint32_t format) {
   return AddTexture(new (std::nothrow) C3DTextureGLES(), flags, format);
@@ -261,6 +272,8 @@ C3DStencilShadow* C3DEngineGLES::CreateStencilShadow(uint32_t casters, uint32_t 
   return AddStencilShadow(new (std::nothrow) C3DStencilShadow(m_pSharedInfos), casters, color);
 }
 
-int32_t C3DEngineGLES::DeleteStencilShadow(C3DStencilShadow* shadow) { return ReleaseStencilShadow(shadow); }
+int32_t C3DEngineGLES::DeleteStencilShadow(C3DStencilShadow* shadow) {
+  return ReleaseStencilShadow(shadow);
+}
 
 int32_t C3DEngineGLES::StencilShadowCompatible() { return RESULT_FAILED; }

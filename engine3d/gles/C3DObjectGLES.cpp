@@ -40,7 +40,8 @@ void ReadFloats(const uint8_t* in, float* values, size_t count) {
 
 }  // namespace
 
-C3DObjectGLES::C3DObjectGLES(const VERTEX_LAYOUT_GLES& layout) : m_pVertexBuffer(nullptr), m_layout(layout) {}
+C3DObjectGLES::C3DObjectGLES(const VERTEX_LAYOUT_GLES& layout)
+    : m_pVertexBuffer(nullptr), m_layout(layout) {}
 
 C3DObjectGLES::~C3DObjectGLES() { FreeVertices(); }
 
@@ -67,7 +68,8 @@ ATTRIBUT* C3DObjectGLES::Record(uint32_t subObject) const {
 }
 
 uint8_t* C3DObjectGLES::Field(uint32_t vertex, uint32_t offset) const {
-  if (!m_pVertexBuffer || vertex >= m_dwNumVertex || offset == VERTEX_LAYOUT_GLES::NONE) return nullptr;
+  if (!m_pVertexBuffer || vertex >= m_dwNumVertex || offset == VERTEX_LAYOUT_GLES::NONE)
+    return nullptr;
   return m_pVertexBuffer + static_cast<size_t>(vertex) * m_layout.m_dwStride + offset;
 }
 
@@ -81,14 +83,17 @@ int32_t C3DObjectGLES::InitConstruct(uint32_t numSubObj, uint32_t numVertex, uin
     delete m_pIndex;
     m_pIndex = nullptr;
   }
-  const bool wide = !(m_dwFlags & OBJECT_INDEX_16) && ((m_dwFlags & OBJECT_INDEX_32) || numIndex > 0xFFFF);
+  const bool wide =
+      !(m_dwFlags & OBJECT_INDEX_16) && ((m_dwFlags & OBJECT_INDEX_32) || numIndex > 0xFFFF);
   m_pIndex = wide ? static_cast<C3DObjectIndex*>(new (std::nothrow) C3DObjectIndex32GLES())
                   : static_cast<C3DObjectIndex*>(new (std::nothrow) C3DObjectIndex16GLES());
-  if (!m_pIndex || m_pIndex->Load(m_pSharedInfos) < 0 || m_pIndex->InitConstruct(numSubObj, numIndex) < 0)
+  if (!m_pIndex || m_pIndex->Load(m_pSharedInfos) < 0 ||
+      m_pIndex->InitConstruct(numSubObj, numIndex) < 0)
     return RESULT_FAILED;
   m_pIndexCurrent = m_pIndex;
   if (m_layout.m_dwStride == 0) return RESULT_OK;
-  m_pVertexBuffer = new (std::nothrow) uint8_t[static_cast<size_t>(m_layout.m_dwStride) * numVertex]();
+  m_pVertexBuffer =
+      new (std::nothrow) uint8_t[static_cast<size_t>(m_layout.m_dwStride) * numVertex]();
   return m_pVertexBuffer ? RESULT_OK : RESULT_FAILED;
 }
 
@@ -195,9 +200,11 @@ void C3DObjectGLES::Draw(uint32_t first, uint32_t count, bool full) {
 
   C3DObjectIndexGLES* const index = IndexGLES();
   if (index) {
-    const uint32_t records = index->GetNumRecords() < m_dwNumSubObj ? index->GetNumRecords() : m_dwNumSubObj;
+    const uint32_t records =
+        index->GetNumRecords() < m_dwNumSubObj ? index->GetNumRecords() : m_dwNumSubObj;
     const uint32_t wanted = count == SUBOBJ_ALL ? records : count;
-    const uint32_t end = first < records ? first + (wanted < records - first ? wanted : records - first) : first;
+    const uint32_t end =
+        first < records ? first + (wanted < records - first ? wanted : records - first) : first;
     index->BeginConstruct();
     for (uint32_t position = first; position < end; position++) DrawPosition(index, position, full);
     index->EndConstruct(false);
@@ -230,7 +237,8 @@ void C3DObjectGLES::DrawPosition(C3DObjectIndexGLES* index, uint32_t position, b
     GLint active = GL_TEXTURE0;
     glGetIntegerv(GL_CLIENT_ACTIVE_TEXTURE, &active);
     SetTexture1Pointer(start);
-    DisableOtherTexCoords(1u << (static_cast<uint32_t>(active) - GL_TEXTURE0), static_cast<GLenum>(active));
+    DisableOtherTexCoords(1u << (static_cast<uint32_t>(active) - GL_TEXTURE0),
+                          static_cast<GLenum>(active));
   }
 
   if (!index->RenderWithin(*record, m_dwNumVertex - start)) return;
@@ -288,11 +296,12 @@ void C3DObjectGLES::SetNormalPointer(uint32_t firstVertex) {
 void C3DObjectGLES::SetColorPointer(uint32_t firstVertex) {
   if (!m_pVertexBuffer || m_layout.m_dwColor == VERTEX_LAYOUT_GLES::NONE) return;
   glEnableClientState(GL_COLOR_ARRAY);
-  glColorPointer(4, GL_UNSIGNED_BYTE, m_layout.m_dwStride, Pointer(firstVertex, m_layout.m_dwColor));
+  glColorPointer(4, GL_UNSIGNED_BYTE, m_layout.m_dwStride,
+                 Pointer(firstVertex, m_layout.m_dwColor));
 }
 
-void C3DObjectGLES::SetVertex(uint32_t vertex, const VECTOR3D& position, uint32_t color, const VECTOR2D& uv,
-                              const VECTOR3D& normal, uint32_t specular) {
+void C3DObjectGLES::SetVertex(uint32_t vertex, const VECTOR3D& position, uint32_t color,
+                              const VECTOR2D& uv, const VECTOR3D& normal, uint32_t specular) {
   SetVertexPosition(vertex, &position);
   SetVertexNormal(vertex, &normal);
   SetVertexColor(vertex, color);
@@ -333,7 +342,8 @@ void C3DObjectGLES::SetVertexColor(uint32_t vertex, uint32_t color) {
 }
 
 void C3DObjectGLES::SetVertexSpecular(uint32_t vertex, uint32_t specular) {
-  if (uint8_t* const out = Field(vertex, m_layout.m_dwSpecular)) memcpy(out, &specular, sizeof(specular));
+  if (uint8_t* const out = Field(vertex, m_layout.m_dwSpecular))
+    memcpy(out, &specular, sizeof(specular));
 }
 
 void C3DObjectGLES::GetVertex(uint32_t vertex, VECTOR3D* position, uint32_t* color, VECTOR2D* uv,
@@ -343,7 +353,8 @@ void C3DObjectGLES::GetVertex(uint32_t vertex, VECTOR3D* position, uint32_t* col
   if (color) *color = GetVertexColor(vertex);
   if (uv) *uv = GetVertexTexture1(vertex);
   if (normal && m_layout.m_dwNormal != VERTEX_LAYOUT_GLES::NONE) *normal = GetVertexNormal(vertex);
-  if (specular && m_layout.m_dwSpecular != VERTEX_LAYOUT_GLES::NONE) *specular = GetVertexSpecular(vertex);
+  if (specular && m_layout.m_dwSpecular != VERTEX_LAYOUT_GLES::NONE)
+    *specular = GetVertexSpecular(vertex);
 }
 
 VECTOR3D C3DObjectGLES::GetVertexPosition(uint32_t vertex) {
@@ -378,6 +389,7 @@ uint32_t C3DObjectGLES::GetVertexColor(uint32_t vertex) {
 
 uint32_t C3DObjectGLES::GetVertexSpecular(uint32_t vertex) {
   uint32_t specular = 0;
-  if (const uint8_t* const in = Field(vertex, m_layout.m_dwSpecular)) memcpy(&specular, in, sizeof(specular));
+  if (const uint8_t* const in = Field(vertex, m_layout.m_dwSpecular))
+    memcpy(&specular, in, sizeof(specular));
   return specular;
 }

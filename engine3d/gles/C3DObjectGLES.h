@@ -20,7 +20,7 @@ struct VERTEX_LAYOUT_GLES {
   static constexpr uint32_t NONE = 0xFFFFFFFF;
   uint32_t m_dwStride;  // bytes per vertex; 0: no vertex array at all
   uint32_t m_dwNormal;
-  uint32_t m_dwColor;   // 4 bytes R, G, B, A
+  uint32_t m_dwColor;  // 4 bytes R, G, B, A
   uint32_t m_dwSpecular;
   uint32_t m_dwTexture1;  // u, then 1 - v
   uint32_t m_dwTexture2;
@@ -68,8 +68,8 @@ class C3DObjectGLES : public C3DObjectPrivate {
   void SetVertexNormal(uint32_t vertex, const VECTOR3D* normal) override;
   void SetVertexColor(uint32_t vertex, uint32_t color) override;
   void SetVertexSpecular(uint32_t vertex, uint32_t specular) override;
-  void GetVertex(uint32_t vertex, VECTOR3D* position, uint32_t* color, VECTOR2D* uv, VECTOR3D* normal,
-                 uint32_t* specular) override;
+  void GetVertex(uint32_t vertex, VECTOR3D* position, uint32_t* color, VECTOR2D* uv,
+                 VECTOR3D* normal, uint32_t* specular) override;
   VECTOR3D GetVertexPosition(uint32_t vertex) override;
   VECTOR2D GetVertexTexture1(uint32_t vertex) override;
   VECTOR2D GetVertexTexture2(uint32_t vertex) override;

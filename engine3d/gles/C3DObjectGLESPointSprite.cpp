@@ -17,6 +17,7 @@ C3DObjectGLESPointSprite::C3DObjectGLESPointSprite() : C3DObjectGLES(kLayout) {}
 
 int32_t C3DObjectGLESPointSprite::InitConstruct(uint32_t, uint32_t, uint32_t) {
   if (m_pSharedInfos)
-    eTRACE(m_pSharedInfos->m_szTraceFile, 1, "# C3DObjectGLESPointSprite::InitConstruct not implemented !\n");
+    eTRACE(m_pSharedInfos->m_szTraceFile, 1,
+           "# C3DObjectGLESPointSprite::InitConstruct not implemented !\n");
   return RESULT_OK;
 }

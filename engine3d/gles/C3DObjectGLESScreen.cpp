@@ -4,8 +4,8 @@
 
 namespace {
 
-constexpr VERTEX_LAYOUT_GLES kLayout = {24, VERTEX_LAYOUT_GLES::NONE, 12, VERTEX_LAYOUT_GLES::NONE, 16,
-                                        VERTEX_LAYOUT_GLES::NONE};
+constexpr VERTEX_LAYOUT_GLES kLayout = {24, VERTEX_LAYOUT_GLES::NONE, 12, VERTEX_LAYOUT_GLES::NONE,
+                                        16, VERTEX_LAYOUT_GLES::NONE};
 
 }  // namespace
 

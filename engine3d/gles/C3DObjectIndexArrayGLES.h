@@ -37,7 +37,8 @@ class C3DObjectIndexArrayGLES : public C3DObjectIndexGLES {
     if (m_pIndexCursor && position < m_dwNumIndex) m_pIndexCursor[position] = static_cast<T>(value);
   }
   uint32_t GetIndex(uint32_t position) override {
-    return m_pIndexCursor && position < m_dwNumIndex ? uint32_t{m_pIndexCursor[position]} : 0xFFFFFFFF;
+    return m_pIndexCursor && position < m_dwNumIndex ? uint32_t{m_pIndexCursor[position]}
+                                                     : 0xFFFFFFFF;
   }
   void EndConstruct(bool) override { m_pIndexCursor = nullptr; }
 

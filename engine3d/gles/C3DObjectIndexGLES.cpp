@@ -6,12 +6,12 @@ struct PRIMITIVE_GLES {
   GLenum m_eMode;
   uint32_t m_dwPerPrimitive;  // indices = primitives x per + extra
   uint32_t m_dwExtra;
-  uint32_t m_dwMinimum;       // indices of the smallest drawable primitive
+  uint32_t m_dwMinimum;  // indices of the smallest drawable primitive
 };
 
 // By primitive type: strip, list, fan, lines, line strip, points.
 constexpr PRIMITIVE_GLES kPrimitives[] = {
-    {GL_TRIANGLE_STRIP, 1, 2, 3}, {GL_TRIANGLES, 3, 0, 3}, {GL_TRIANGLE_FAN, 1, 2, 3},
+    {GL_TRIANGLE_STRIP, 1, 2, 3}, {GL_TRIANGLES, 3, 0, 3},  {GL_TRIANGLE_FAN, 1, 2, 3},
     {GL_LINES, 2, 0, 2},          {GL_LINE_STRIP, 1, 1, 2}, {GL_POINTS, 1, 0, 1},
 };
 constexpr uint32_t kPrimitiveTypes = sizeof(kPrimitives) / sizeof(kPrimitives[0]);

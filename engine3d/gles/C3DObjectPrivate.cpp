@@ -26,8 +26,8 @@ uint32_t CullModeAsDrawn(uint32_t cullMode, uint32_t renderFlags) {
 }  // namespace
 
 void C3DObjectPrivate::EndConstruct(bool finalize) {
-  const bool normals = (m_dwFlags & OBJECT_COMPUTE_NORMALS) &&
-                       !(m_dwFlags & (OBJECT_POINT_SPRITE | OBJECT_SCREEN));
+  const bool normals =
+      (m_dwFlags & OBJECT_COMPUTE_NORMALS) && !(m_dwFlags & (OBJECT_POINT_SPRITE | OBJECT_SCREEN));
   if (normals) {
     m_dwFlags &= ~OBJECT_COMPUTE_NORMALS;
     ComputeNormals();
@@ -41,7 +41,8 @@ void C3DObjectPrivate::ComputeNormals() {
 
   C3DObjectIndex* const index = GetIndexCurrent();
   if (!index || !index->m_pAttributs) return;
-  const uint32_t records = m_dwNumSubObj < index->m_dwNumSubObj ? m_dwNumSubObj : index->m_dwNumSubObj;
+  const uint32_t records =
+      m_dwNumSubObj < index->m_dwNumSubObj ? m_dwNumSubObj : index->m_dwNumSubObj;
   for (uint32_t s = 0; s < records; s++) {
     const ATTRIBUT record = *index->GetSubObjParsing(s);
     const uint64_t begin = record.m_dwIndexStart;
@@ -49,12 +50,14 @@ void C3DObjectPrivate::ComputeNormals() {
     const uint64_t end = wanted < index->m_dwNumIndex ? wanted : index->m_dwNumIndex;
     // A corner as a vertex number; one that does not fit 32 bits becomes an invalid number.
     const auto corner = [&](uint64_t k) {
-      const uint64_t vertex = uint64_t{record.m_dwVertexStart} + index->GetIndex(static_cast<uint32_t>(k));
+      const uint64_t vertex =
+          uint64_t{record.m_dwVertexStart} + index->GetIndex(static_cast<uint32_t>(k));
       return vertex < m_dwNumVertex ? static_cast<uint32_t>(vertex) : m_dwNumVertex;
     };
     switch (GetOnePrimitiveType(s)) {
       case PRIMITIVE_TRIANGLE_LIST:
-        for (uint64_t k = begin; k + 2 < end; k += 3) ComputeOneNormals(corner(k), corner(k + 1), corner(k + 2));
+        for (uint64_t k = begin; k + 2 < end; k += 3)
+          ComputeOneNormals(corner(k), corner(k + 1), corner(k + 2));
         break;
       case PRIMITIVE_TRIANGLE_STRIP: {
         const uint64_t last = begin + record.m_dwNumPrimitive;
@@ -68,7 +71,8 @@ void C3DObjectPrivate::ComputeNormals() {
         break;
       }
       case PRIMITIVE_TRIANGLE_FAN:
-        for (uint64_t k = begin + 1; k + 1 < end; k++) ComputeOneNormals(corner(begin), corner(k), corner(k + 1));
+        for (uint64_t k = begin + 1; k + 1 < end; k++)
+          ComputeOneNormals(corner(begin), corner(k), corner(k + 1));
         break;
       default:
         break;
@@ -113,56 +117,67 @@ int32_t C3DObjectPrivate::Attach(bool clear, Make make, uint32_t target, bool on
   return RESULT_OK;
 }
 
-int32_t C3DObjectPrivate::MakeTextureFromAddress(uint32_t textureFlags, uint32_t textureFormat, void* data,
-                                                 uint32_t size, uint32_t count, uint32_t stage, const char* name) {
+int32_t C3DObjectPrivate::MakeTextureFromAddress(uint32_t textureFlags, uint32_t textureFormat,
+                                                 void* data, uint32_t size, uint32_t count,
+                                                 uint32_t stage, const char* name) {
   return Attach(
       !data || size == 0,
-      [&](C3DEngine* e) { return e->MakeTextureFromAddress(textureFlags, textureFormat, data, size, name); },
+      [&](C3DEngine* e) {
+        return e->MakeTextureFromAddress(textureFlags, textureFormat, data, size, name);
+      },
       count, false, stage);
 }
 
-int32_t C3DObjectPrivate::MakeOneTextureFromAddress(uint32_t textureFlags, uint32_t textureFormat, void* data,
-                                                    uint32_t size, uint32_t subObject, uint32_t stage,
-                                                    const char* name) {
+int32_t C3DObjectPrivate::MakeOneTextureFromAddress(uint32_t textureFlags, uint32_t textureFormat,
+                                                    void* data, uint32_t size, uint32_t subObject,
+                                                    uint32_t stage, const char* name) {
   return Attach(
       !data || size == 0,
-      [&](C3DEngine* e) { return e->MakeTextureFromAddress(textureFlags, textureFormat, data, size, name); },
+      [&](C3DEngine* e) {
+        return e->MakeTextureFromAddress(textureFlags, textureFormat, data, size, name);
+      },
       subObject, true, stage);
 }
 
 int32_t C3DObjectPrivate::LoadTextureFromPacker(uint32_t textureFlags, uint32_t textureFormat,
-                                                _RES_PACKER* packer, uint32_t count, uint32_t stage) {
+                                                _RES_PACKER* packer, uint32_t count,
+                                                uint32_t stage) {
   return Attach(
-      false, [&](C3DEngine* e) { return e->LoadTextureFromPacker(textureFlags, textureFormat, packer); }, count,
-      false, stage);
+      false,
+      [&](C3DEngine* e) { return e->LoadTextureFromPacker(textureFlags, textureFormat, packer); },
+      count, false, stage);
 }
 
 int32_t C3DObjectPrivate::LoadOneTextureFromPacker(uint32_t textureFlags, uint32_t textureFormat,
-                                                   _RES_PACKER* packer, uint32_t subObject, uint32_t stage) {
+                                                   _RES_PACKER* packer, uint32_t subObject,
+                                                   uint32_t stage) {
   return Attach(
-      false, [&](C3DEngine* e) { return e->LoadTextureFromPacker(textureFlags, textureFormat, packer); },
+      false,
+      [&](C3DEngine* e) { return e->LoadTextureFromPacker(textureFlags, textureFormat, packer); },
       subObject, true, stage);
 }
 
-int32_t C3DObjectPrivate::LoadTextureFromFile(uint32_t textureFlags, uint32_t textureFormat, const char* path,
-                                              uint32_t count, uint32_t stage) {
+int32_t C3DObjectPrivate::LoadTextureFromFile(uint32_t textureFlags, uint32_t textureFormat,
+                                              const char* path, uint32_t count, uint32_t stage) {
   return Attach(
       path && path[0] == '\0',
-      [&](C3DEngine* e) { return e->LoadTextureFromFile(textureFlags, textureFormat, path); }, count, false,
-      stage);
+      [&](C3DEngine* e) { return e->LoadTextureFromFile(textureFlags, textureFormat, path); },
+      count, false, stage);
 }
 
-int32_t C3DObjectPrivate::LoadOneTextureFromFile(uint32_t textureFlags, uint32_t textureFormat, const char* path,
-                                                 uint32_t subObject, uint32_t stage) {
+int32_t C3DObjectPrivate::LoadOneTextureFromFile(uint32_t textureFlags, uint32_t textureFormat,
+                                                 const char* path, uint32_t subObject,
+                                                 uint32_t stage) {
   return Attach(
       path && path[0] == '\0',
-      [&](C3DEngine* e) { return e->LoadTextureFromFile(textureFlags, textureFormat, path); }, subObject, true,
-      stage);
+      [&](C3DEngine* e) { return e->LoadTextureFromFile(textureFlags, textureFormat, path); },
+      subObject, true, stage);
 }
 
 int32_t C3DObjectPrivate::SaveTextureToFile(const char*, uint32_t) {
   if (m_pSharedInfos)
-    eTRACE(m_pSharedInfos->m_szTraceFile, 1, "# C3DObjectPrivate::SaveTextureToFile not implemented !\n");
+    eTRACE(m_pSharedInfos->m_szTraceFile, 1,
+           "# C3DObjectPrivate::SaveTextureToFile not implemented !\n");
   return RESULT_FAILED;
 }
 
@@ -197,7 +212,8 @@ bool C3DObjectPrivate::CanMerge(C3DObject* const* sources, uint32_t sourceCount)
     const C3DObject* const source = sources[i];
     if (!source || source == this || !source->m_pMatrix) return false;
     const C3DObjectIndex* const index = source->GetIndexCurrent();
-    if (!index || !index->m_pAttributs || index->m_dwNumSubObj < source->m_dwNumSubObj) return false;
+    if (!index || !index->m_pAttributs || index->m_dwNumSubObj < source->m_dwNumSubObj)
+      return false;
   }
   return true;
 }
@@ -210,7 +226,8 @@ int32_t C3DObjectPrivate::ConstructFromObjects(C3DObject** sources, uint32_t sou
     vertices += sources[i]->m_dwNumVertex;
     indices += sources[i]->GetIndexCurrent()->m_dwNumIndex;
   }
-  if (subObjects > UINT32_MAX || vertices > UINT32_MAX || indices > UINT32_MAX) return RESULT_FAILED;
+  if (subObjects > UINT32_MAX || vertices > UINT32_MAX || indices > UINT32_MAX)
+    return RESULT_FAILED;
 
   if (Unload() < 0) return RESULT_FAILED;
   m_dwFlags &= ~OBJECT_COMPUTE_NORMALS;
@@ -248,8 +265,8 @@ void C3DObjectPrivate::MergeVertices(C3DObject* const* sources, uint32_t sourceC
       VECTOR2D uv(0.0f, 0.0f);
       uint32_t color = 0, specular = 0;
       source->GetVertex(v, &position, &color, &uv, &normal, &specular);
-      SetVertex(q++, maths->_VECTOR3DTransformCoord(&position, &matrix), color, uv, Turned(normal, matrix),
-                specular);
+      SetVertex(q++, maths->_VECTOR3DTransformCoord(&position, &matrix), color, uv,
+                Turned(normal, matrix), specular);
     }
     source->EndConstruct(false);
   }
@@ -262,8 +279,9 @@ void C3DObjectPrivate::MergeSubObjects(C3DObject* const* sources, uint32_t sourc
     C3DObjectIndex* const index = source->GetIndexCurrent();
     for (uint32_t j = 0; j < source->m_dwNumSubObj; j++, m++) {
       const ATTRIBUT& r = *index->GetSubObjParsing(j);
-      SetSubObjParsingEx(m, r.m_dwVertexStart + vertexBase, r.m_dwNumVertex, r.m_dwIndexStart + indexBase,
-                         r.m_dwNumIndex, r.m_dwNumPrimitive, r.m_dwPrimitiveType,
+      SetSubObjParsingEx(m, r.m_dwVertexStart + vertexBase, r.m_dwNumVertex,
+                         r.m_dwIndexStart + indexBase, r.m_dwNumIndex, r.m_dwNumPrimitive,
+                         r.m_dwPrimitiveType,
                          CullModeAsDrawn(r.m_dwCullMode, source->m_dwRenderFlags), SUBOBJ_ALL);
       for (uint32_t t = 0; t < TEXTURE_STAGES; t++) StoreTexture(m, t, source->GetOneTexture(j, t));
     }

@@ -28,15 +28,17 @@ class C3DObjectPrivate : public C3DObject {
   void ComputeOneNormals(uint32_t a, uint32_t b, uint32_t c);
 
   // Null data or a size of 0 clears the slots instead of making a texture.
-  int32_t MakeTextureFromAddress(uint32_t textureFlags, uint32_t textureFormat, void* data, uint32_t size,
-                                 uint32_t count, uint32_t stage, const char* name) override;
+  int32_t MakeTextureFromAddress(uint32_t textureFlags, uint32_t textureFormat, void* data,
+                                 uint32_t size, uint32_t count, uint32_t stage,
+                                 const char* name) override;
   int32_t MakeOneTextureFromAddress(uint32_t textureFlags, uint32_t textureFormat, void* data,
                                     uint32_t size, uint32_t subObject, uint32_t stage,
                                     const char* name) override;
   int32_t LoadTextureFromPacker(uint32_t textureFlags, uint32_t textureFormat, _RES_PACKER* packer,
                                 uint32_t count, uint32_t stage) override;
-  int32_t LoadOneTextureFromPacker(uint32_t textureFlags, uint32_t textureFormat, _RES_PACKER* packer,
-                                   uint32_t subObject, uint32_t stage) override;
+  int32_t LoadOneTextureFromPacker(uint32_t textureFlags, uint32_t textureFormat,
+                                   _RES_PACKER* packer, uint32_t subObject,
+                                   uint32_t stage) override;
   // An empty path clears the slots instead of loading a texture.
   int32_t LoadTextureFromFile(uint32_t textureFlags, uint32_t textureFormat, const char* path,
                               uint32_t count, uint32_t stage) override;

@@ -10,11 +10,16 @@ namespace {
 // The GL format of a pixel depth; 0 for a depth that cannot be uploaded.
 GLenum FormatOfDepth(uint8_t bitsPerPixel, uint32_t format) {
   switch (bitsPerPixel) {
-    case 8: return (format & TEXTURE_ALPHA) ? GL_ALPHA : GL_LUMINANCE;
-    case 16: return GL_LUMINANCE_ALPHA;
-    case 24: return GL_RGB;
-    case 32: return GL_RGBA;
-    default: return 0;
+    case 8:
+      return (format & TEXTURE_ALPHA) ? GL_ALPHA : GL_LUMINANCE;
+    case 16:
+      return GL_LUMINANCE_ALPHA;
+    case 24:
+      return GL_RGB;
+    case 32:
+      return GL_RGBA;
+    default:
+      return 0;
   }
 }
 
@@ -128,7 +133,8 @@ void C3DTextureGLES::RenderLight(uint32_t) { glBindTexture(GL_TEXTURE_2D, m_dwTe
 
 int32_t C3DTextureGLES::ScreenShot(uint32_t stage) {
   const GLES_CONTEXT* const context =
-      m_pSharedInfos ? static_cast<const GLES_CONTEXT*>(m_pSharedInfos->m_pRendererContext) : nullptr;
+      m_pSharedInfos ? static_cast<const GLES_CONTEXT*>(m_pSharedInfos->m_pRendererContext)
+                     : nullptr;
   if (!context) return RESULT_FAILED;
   eglWaitGL();
   eglMakeCurrent(context->m_hDisplay, context->m_hSurface, context->m_hSurface,

@@ -55,10 +55,21 @@ EGLDisplay eGetRendererDisplay() {
 }
 
 bool eChooseRendererConfig(EGLDisplay display, EGLConfig* config) {
-  static const EGLint kAttributes[] = {
-      EGL_RED_SIZE,     5,  EGL_GREEN_SIZE,   6, EGL_BLUE_SIZE,       5,
-      EGL_DEPTH_SIZE,   16, EGL_STENCIL_SIZE, 8, EGL_SURFACE_TYPE,    EGL_PBUFFER_BIT,
-      EGL_RENDERABLE_TYPE, EGL_OPENGL_ES_BIT, EGL_NONE};
+  static const EGLint kAttributes[] = {EGL_RED_SIZE,
+                                       5,
+                                       EGL_GREEN_SIZE,
+                                       6,
+                                       EGL_BLUE_SIZE,
+                                       5,
+                                       EGL_DEPTH_SIZE,
+                                       16,
+                                       EGL_STENCIL_SIZE,
+                                       8,
+                                       EGL_SURFACE_TYPE,
+                                       EGL_PBUFFER_BIT,
+                                       EGL_RENDERABLE_TYPE,
+                                       EGL_OPENGL_ES_BIT,
+                                       EGL_NONE};
   EGLint count = 0;
   if (!eglChooseConfig(display, kAttributes, nullptr, 0, &count) || count <= 0) return false;
   // Deeper colour buffers sort first, so every candidate is looked at.

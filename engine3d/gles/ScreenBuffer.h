@@ -10,11 +10,11 @@ constexpr uint32_t SCREEN_PIXEL_FORMAT_565L = 0x4C353635;
 
 // The properties the host creates a buffer from, as it gives them (signed 32-bit numbers).
 struct SCREEN_BUFFER_PROPERTIES {
-  int32_t m_iPitch;      // bytes per row: 2 x width
+  int32_t m_iPitch;  // bytes per row: 2 x width
   int32_t m_iWidth;
   int32_t m_iHeight;
   uint32_t m_dwPixelFormat;  // SCREEN_PIXEL_FORMAT_565L
-  int32_t m_iAllocSize;  // pitch x height
+  int32_t m_iAllocSize;      // pitch x height
 };
 
 class CScreenBuffer {

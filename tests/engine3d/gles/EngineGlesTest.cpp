@@ -69,7 +69,8 @@ using EngineGlesTest = GlesTest;
 TEST_F(EngineGlesTest, LoadCopiesTheEngineSettingsAndSendsThemToGl) {
   const SHARED_INFOS& s = *Shared();
   EXPECT_EQ(s.m_pRendererContext, &Engine()->m_context);
-  EXPECT_NE(TraceText().find("# C3DEngineGLES::Load... eglInitialize, versMajor=1, versMinor="), std::string::npos);
+  EXPECT_NE(TraceText().find("# C3DEngineGLES::Load... eglInitialize, versMajor=1, versMinor="),
+            std::string::npos);
   EXPECT_EQ(s.m_dwFogColor, 0xFFD4DDEEu);
   EXPECT_EQ(s.m_bFogEnable, 0);
   EXPECT_FLOAT_EQ(s.m_fFogStart, 1000.0f);
@@ -128,7 +129,8 @@ TEST_F(EngineGlesTest, OneFrameLeavesTheClearColourInTheScreenBuffer) {
   const uint16_t xs[] = {0, 160, kScreenWidth - 1};
   const uint16_t ys[] = {0, 240, kScreenHeight - 1};
   for (const uint16_t y : ys) {
-    for (const uint16_t x : xs) EXPECT_TRUE(Shows(m_screen->GetPixel(x, y), 0xFF8000)) << x << "," << y;
+    for (const uint16_t x : xs)
+      EXPECT_TRUE(Shows(m_screen->GetPixel(x, y), 0xFF8000)) << x << "," << y;
   }
   EXPECT_EQ(m_screen->GetLockCount(), 0u);
 }

@@ -30,7 +30,9 @@ void* operator new(size_t size, const std::nothrow_t&) noexcept {
   if (g_bCounting) g_allocations++;
   return malloc(size ? size : 1);
 }
-void* operator new[](size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void* operator new[](size_t size, const std::nothrow_t& tag) noexcept {
+  return operator new(size, tag);
+}
 void operator delete(void* p) noexcept { free(p); }
 void operator delete[](void* p) noexcept { free(p); }
 void operator delete(void* p, size_t) noexcept { operator delete(p); }

@@ -21,15 +21,17 @@ SCREEN_BUFFER_PROPERTIES ScreenProperties(int32_t width, int32_t height) {
   const auto near = [](int a, int b) { return a - b <= 1 && b - a <= 1; };
   if (near(red, wantRed) && near(green, wantGreen) && near(blue, wantBlue))
     return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "pixel 0x" << std::hex << pixel << " (5-6-5 " << std::dec << red
-                                       << "," << green << "," << blue << ") is not 0x" << std::hex << rgb;
+  return ::testing::AssertionFailure()
+         << "pixel 0x" << std::hex << pixel << " (5-6-5 " << std::dec << red << "," << green << ","
+         << blue << ") is not 0x" << std::hex << rgb;
 }
 
 CGuardedPixels::CGuardedPixels(size_t size) {
   const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
   const size_t pages = (size + page - 1) / page;
   m_mappingSize = (pages + 1) * page;
-  m_pMapping = mmap(nullptr, m_mappingSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  m_pMapping =
+      mmap(nullptr, m_mappingSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   uint8_t* const base = static_cast<uint8_t*>(m_pMapping);
   mprotect(base + pages * page, page, PROT_NONE);
   m_pData = base + pages * page - size;
@@ -39,14 +41,16 @@ CGuardedPixels::~CGuardedPixels() { munmap(m_pMapping, m_mappingSize); }
 
 void GlesTest::SetUp() {
   m_trace = m_dir.File("log.txt");
-  m_settings = std::make_unique<CUtilsParametersStatic>(GetEngineSettingsText(), GetEngineSettingsLength());
+  m_settings =
+      std::make_unique<CUtilsParametersStatic>(GetEngineSettingsText(), GetEngineSettingsLength());
   m_screen.reset(CScreenBuffer::Create(ScreenProperties(kScreenWidth, kScreenHeight)));
   ASSERT_TRUE(m_screen);
-  ASSERT_EQ(m_world.SetParameters(m_settings.get(), nullptr, nullptr, nullptr, nullptr, m_trace.c_str()),
-            RESULT_OK);
+  ASSERT_EQ(
+      m_world.SetParameters(m_settings.get(), nullptr, nullptr, nullptr, nullptr, m_trace.c_str()),
+      RESULT_OK);
   Register();
-  ASSERT_EQ(m_world.Load(m_screen.get(), kScreenWidth, kScreenHeight, 16, false, ORIENTATION_PORTRAIT, false,
-                         DEVICE_ID_OPENGLES, m_dir.Path().c_str()),
+  ASSERT_EQ(m_world.Load(m_screen.get(), kScreenWidth, kScreenHeight, 16, false,
+                         ORIENTATION_PORTRAIT, false, DEVICE_ID_OPENGLES, m_dir.Path().c_str()),
             RESULT_OK);
 }
 
@@ -54,7 +58,9 @@ void GlesTest::TearDown() { m_world.Unload(); }
 
 void GlesTest::Register() { ASSERT_EQ(eRegister_3D_GLES(&m_world), RESULT_OK); }
 
-C3DEngineGLES* GlesTest::Engine() const { return static_cast<C3DEngineGLES*>(m_world.Get3DEngine()); }
+C3DEngineGLES* GlesTest::Engine() const {
+  return static_cast<C3DEngineGLES*>(m_world.Get3DEngine());
+}
 
 void GlesTest::MakeCurrent() const {
   const GLES_CONTEXT& c = Engine()->m_context;

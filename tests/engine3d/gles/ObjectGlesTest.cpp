@@ -42,7 +42,8 @@ TEST_F(ObjectGlesTest, VertexLayoutsKeepTheirOwnFields) {
     ASSERT_EQ(object->InitConstruct(1, 3, 3), RESULT_OK);
     object->BeginConstruct();
     object->SetVertex(1, position, 0x80FF0000, VECTOR2D(0.25f, 0.75f), normal, 0x12345678);
-    object->SetVertex(3, position, 0x80FF0000, VECTOR2D(0.25f, 0.75f), normal, 0x12345678);  // no vertex 3
+    object->SetVertex(3, position, 0x80FF0000, VECTOR2D(0.25f, 0.75f), normal,
+                      0x12345678);  // no vertex 3
     object->EndConstruct(true);
 
     const uint8_t* const vertex = static_cast<const uint8_t*>(object->GetVertexBuffer()) + c.stride;
@@ -71,7 +72,8 @@ TEST_F(ObjectGlesTest, PointSpritesBuildNothing) {
   C3DObject* const sprite = Engine()->Create3DObject(0x8, kGameWord);
   ASSERT_NE(sprite, nullptr);
   EXPECT_EQ(sprite->InitConstruct(1, 4, 4), RESULT_OK);
-  EXPECT_NE(TraceText().find("# C3DObjectGLESPointSprite::InitConstruct not implemented !\n"), std::string::npos);
+  EXPECT_NE(TraceText().find("# C3DObjectGLESPointSprite::InitConstruct not implemented !\n"),
+            std::string::npos);
   EXPECT_EQ(sprite->GetIndexCurrent(), nullptr);
   EXPECT_EQ(sprite->GetVertexBuffer(), nullptr);
   sprite->SetVertex(0, VECTOR3D(1, 2, 3), 0xFFFFFFFF, VECTOR2D(0, 0), VECTOR3D(0, 0, 1), 0);
@@ -87,14 +89,15 @@ TEST_F(ObjectGlesTest, IndexBuffersHaveTheWidthTheFlagsAndCountsAskFor) {
     uint32_t flags, vertices, indices;
     INDEX_TYPE type;
   } cases[] = {
-      {0x10, 100, 70000, INDEX_TYPE_32},     {0x1010, 100, 70000, INDEX_TYPE_16},
-      {0x2010, 4, 4, INDEX_TYPE_32},         {0x10, 4, 4, INDEX_TYPE_16},
+      {0x10, 100, 70000, INDEX_TYPE_32},   {0x1010, 100, 70000, INDEX_TYPE_16},
+      {0x2010, 4, 4, INDEX_TYPE_32},       {0x10, 4, 4, INDEX_TYPE_16},
       {0x1010, 0x10000, 4, INDEX_TYPE_32},  // more vertices than 16 bits can number
   };
   for (const Case& c : cases) {
     C3DObject* const object = Engine()->Create3DObject(c.flags, 0);
     ASSERT_EQ(object->InitConstruct(1, c.vertices, c.indices), RESULT_OK);
-    EXPECT_EQ(object->GetIndexCurrent()->m_eIndexType, c.type) << std::hex << c.flags << " " << c.indices;
+    EXPECT_EQ(object->GetIndexCurrent()->m_eIndexType, c.type)
+        << std::hex << c.flags << " " << c.indices;
     Engine()->Delete3DObject(object);
   }
 
@@ -122,8 +125,10 @@ TEST_F(ObjectGlesTest, StateBlockIssuesTheStateOfTheRenderFlags) {
       {kGameWord, 0, false, true, false, true, false, false, GL_NEVER, GL_TRUE},
       {kFontWord, 0, false, true, true, true, false, false, GL_NEVER, GL_TRUE},
       {kMessageBoxWord, 0, false, true, true, true, false, false, GL_NEVER, GL_TRUE},
-      {0x18006, 1, true, false, false, false, true, true, GL_LESS, GL_TRUE},   // fog, lighting, depth test + write
-      {0x8004, 0, false, false, false, false, false, true, GL_LESS, GL_FALSE},  // fog off in the settings
+      {0x18006, 1, true, false, false, false, true, true, GL_LESS,
+       GL_TRUE},  // fog, lighting, depth test + write
+      {0x8004, 0, false, false, false, false, false, true, GL_LESS,
+       GL_FALSE},  // fog off in the settings
       {0x10000, 0, false, false, false, false, false, true, GL_ALWAYS, GL_TRUE},
   };
   Shared()->m_tabLight[1].m_bEnable = 1;
@@ -161,8 +166,11 @@ TEST_F(ObjectGlesTest, OnlyTheTwoRealCullModesCull) {
     uint32_t mode;
     bool culls;
     GLint front;
-  } cases[] = {{CULL_NONE, false, GL_CW}, {CULL_CW, true, GL_CW}, {CULL_CCW, true, GL_CCW},
-               {3, false, GL_CW},         {0xFFFFFFFF, false, GL_CW}};
+  } cases[] = {{CULL_NONE, false, GL_CW},
+               {CULL_CW, true, GL_CW},
+               {CULL_CCW, true, GL_CCW},
+               {3, false, GL_CW},
+               {0xFFFFFFFF, false, GL_CW}};
   for (const auto& c : cases) {
     glFrontFace(GL_CCW);
     object->SetCullModeGLES(c.mode);
@@ -183,7 +191,8 @@ TEST_F(ObjectGlesTest, DrawsAddUpTheStatisticsAndLandOnTheirPixels) {
     const float* r = quads[q];
     const float xs[4] = {r[0], r[2], r[0], r[2]}, ys[4] = {r[1], r[1], r[3], r[3]};
     for (uint32_t k = 0; k < 4; k++)
-      object->SetVertex(q * 4 + k, VECTOR3D(xs[k], ys[k], 0), 0xFF00FF00, VECTOR2D(0, 0), VECTOR3D(0, 0, 0), 0);
+      object->SetVertex(q * 4 + k, VECTOR3D(xs[k], ys[k], 0), 0xFF00FF00, VECTOR2D(0, 0),
+                        VECTOR3D(0, 0, 0), 0);
   }
   // Indices count from their sub-object's first vertex.
   for (uint32_t k = 0; k < 8; k++) object->SetIndex(k, k % 4);
@@ -218,12 +227,15 @@ TEST_F(ObjectGlesTest, DrawsStayInsideTheirArraysAndTables) {
   } cases[] = {
       {"sound", [](C3DObject*) {}, SUBOBJ_ALL, true},
       {"more primitives than indices",
-       [](C3DObject* o) { o->GetIndexCurrent()->GetSubObjParsing(0)->m_dwNumPrimitive = 1000; }, SUBOBJ_ALL, true},
+       [](C3DObject* o) { o->GetIndexCurrent()->GetSubObjParsing(0)->m_dwNumPrimitive = 1000; },
+       SUBOBJ_ALL, true},
       {"draw count above the records", [](C3DObject*) {}, 9, true},
       {"indices start past the end",
-       [](C3DObject* o) { o->GetIndexCurrent()->GetSubObjParsing(0)->m_dwIndexStart = 4; }, SUBOBJ_ALL, false},
+       [](C3DObject* o) { o->GetIndexCurrent()->GetSubObjParsing(0)->m_dwIndexStart = 4; },
+       SUBOBJ_ALL, false},
       {"too few indices for a triangle",
-       [](C3DObject* o) { o->GetIndexCurrent()->GetSubObjParsing(0)->m_dwIndexStart = 2; }, SUBOBJ_ALL, false},
+       [](C3DObject* o) { o->GetIndexCurrent()->GetSubObjParsing(0)->m_dwIndexStart = 2; },
+       SUBOBJ_ALL, false},
       {"an index past the vertices",
        [](C3DObject* o) {
          o->BeginConstruct();
@@ -232,11 +244,14 @@ TEST_F(ObjectGlesTest, DrawsStayInsideTheirArraysAndTables) {
        },
        SUBOBJ_ALL, false},
       {"vertices start past the end",
-       [](C3DObject* o) { o->GetIndexCurrent()->GetSubObjParsing(0)->m_dwVertexStart = 4; }, SUBOBJ_ALL, false},
+       [](C3DObject* o) { o->GetIndexCurrent()->GetSubObjParsing(0)->m_dwVertexStart = 4; },
+       SUBOBJ_ALL, false},
       {"unknown primitive type",
-       [](C3DObject* o) { o->GetIndexCurrent()->GetSubObjParsing(0)->m_dwPrimitiveType = 6; }, SUBOBJ_ALL, false},
+       [](C3DObject* o) { o->GetIndexCurrent()->GetSubObjParsing(0)->m_dwPrimitiveType = 6; },
+       SUBOBJ_ALL, false},
       {"draw id past the records",
-       [](C3DObject* o) { o->GetIndexCurrent()->GetSubObjParsing(0)->m_dwId = 1; }, SUBOBJ_ALL, false},
+       [](C3DObject* o) { o->GetIndexCurrent()->GetSubObjParsing(0)->m_dwId = 1; }, SUBOBJ_ALL,
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -268,7 +283,8 @@ TEST_F(ObjectGlesTest, EachDrawLeavesOnlyItsOwnClientArraysEnabled) {
   ASSERT_EQ(texture->MakeTextureFromRaw(1, 1, 24, pixel, 0, "t.raw"), RESULT_OK);
   screen->SetOneTexture(texture, 0, 0);
 
-  bool normalsAfterNormal = false, normalsAfterScreen = true, texturedUnit0 = false, coordsLeft = true;
+  bool normalsAfterNormal = false, normalsAfterScreen = true, texturedUnit0 = false,
+       coordsLeft = true;
   ASSERT_TRUE(Frame([&] {
     normal->RenderLight(SUBOBJ_ALL);
     normalsAfterNormal = glIsEnabled(GL_NORMAL_ARRAY);
@@ -312,7 +328,8 @@ TEST_F(ObjectGlesTest, TFactorReachesVertexAlphasOnlyWhenAsked) {
     C3DObject* const quad = MakeQuad(word, 0, 0, 10, 10, 0xFF102030);
     quad->SetTFactor(0x40);
     EXPECT_EQ(quad->m_dwTFactor, 0x40404040u);
-    EXPECT_EQ(quad->GetVertexColor(3), word == kMessageBoxWord ? 0x40102030u : 0xFF102030u) << std::hex << word;
+    EXPECT_EQ(quad->GetVertexColor(3), word == kMessageBoxWord ? 0x40102030u : 0xFF102030u)
+        << std::hex << word;
     Engine()->Delete3DObject(quad);
   }
 }

@@ -1,5 +1,3 @@
-#include "engine3d/gles/C3DObjectPrivate.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "engine3d/gles/Api3DGLES.h"
+#include "engine3d/gles/C3DObjectPrivate.h"
 #include "tests/engine3d/gles/GlesFixture.h"
 
 namespace {
@@ -31,7 +30,8 @@ class CCountingEngineGLES : public C3DEngineGLES {
 void* InstallCounting() { return static_cast<C3DEngineApi*>(new CCountingEngineGLES()); }
 
 // A 1 x 1 uncompressed 24-bit TGA.
-const std::vector<uint8_t> kTga = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 24, 0, 10, 20, 30};
+const std::vector<uint8_t> kTga = {0, 0, 2, 0, 0, 0,  0, 0,  0,  0, 0,
+                                   0, 1, 0, 1, 0, 24, 0, 10, 20, 30};
 
 struct SUB_OBJECT {
   uint32_t vertexStart, numVertex, indexStart, numIndex, numPrimitive, type;
@@ -52,8 +52,9 @@ MATRIX3D Identity() {
 ::testing::AssertionResult Near(const VECTOR3D& got, const VECTOR3D& want) {
   const float d = std::fabs(got.x - want.x) + std::fabs(got.y - want.y) + std::fabs(got.z - want.z);
   if (d < 1e-5f) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "(" << got.x << ", " << got.y << ", " << got.z << ") is not (" << want.x
-                                       << ", " << want.y << ", " << want.z << ")";
+  return ::testing::AssertionFailure()
+         << "(" << got.x << ", " << got.y << ", " << got.z << ") is not (" << want.x << ", "
+         << want.y << ", " << want.z << ")";
 }
 
 class ObjectPrivateTest : public GlesTest {
@@ -64,8 +65,10 @@ class ObjectPrivateTest : public GlesTest {
   }
   CCountingEngineGLES* Counting() const { return static_cast<CCountingEngineGLES*>(Engine()); }
 
-  // A built object of the mesh, each vertex with normal (1, 0, 0) and colour 0xFF000000 + its number.
-  C3DObject* Build(uint32_t flags, uint32_t renderFlags, const MESH& mesh, uint32_t cullMode = CULL_CW) const {
+  // A built object of the mesh, each vertex with normal (1, 0, 0) and colour 0xFF000000 + its
+  // number.
+  C3DObject* Build(uint32_t flags, uint32_t renderFlags, const MESH& mesh,
+                   uint32_t cullMode = CULL_CW) const {
     C3DObject* const object = Engine()->Create3DObject(flags, renderFlags);
     if (!object) return nullptr;
     const auto count = [](size_t n) { return static_cast<uint32_t>(n); };
@@ -74,12 +77,13 @@ class ObjectPrivateTest : public GlesTest {
       return nullptr;
     object->BeginConstruct();
     for (uint32_t v = 0; v < mesh.positions.size(); v++)
-      object->SetVertex(v, mesh.positions[v], 0xFF000000 + v, VECTOR2D(0.5f, 0.25f), VECTOR3D(1, 0, 0), v);
+      object->SetVertex(v, mesh.positions[v], 0xFF000000 + v, VECTOR2D(0.5f, 0.25f),
+                        VECTOR3D(1, 0, 0), v);
     for (uint32_t k = 0; k < mesh.indices.size(); k++) object->SetIndex(k, mesh.indices[k]);
     for (uint32_t s = 0; s < mesh.subObjects.size(); s++) {
       const SUB_OBJECT& r = mesh.subObjects[s];
-      object->SetSubObjParsingEx(s, r.vertexStart, r.numVertex, r.indexStart, r.numIndex, r.numPrimitive, r.type,
-                                 cullMode, SUBOBJ_ALL);
+      object->SetSubObjParsingEx(s, r.vertexStart, r.numVertex, r.indexStart, r.numIndex,
+                                 r.numPrimitive, r.type, cullMode, SUBOBJ_ALL);
     }
     object->EndConstruct(true);
     return object;
@@ -93,7 +97,8 @@ class ObjectPrivateTest : public GlesTest {
   }
 };
 
-const MESH kTriangle = {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2}, {{0, 3, 0, 3, 1, PRIMITIVE_TRIANGLE_LIST}}};
+const MESH kTriangle = {
+    {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2}, {{0, 3, 0, 3, 1, PRIMITIVE_TRIANGLE_LIST}}};
 const MESH kThreeQuads = {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}},
                           {0, 1, 2, 3},
                           {{0, 4, 0, 4, 2, PRIMITIVE_TRIANGLE_STRIP},
@@ -109,13 +114,19 @@ TEST_F(ObjectPrivateTest, NormalsAreTheRenormalisedSumsOfTheFaceNormals) {
     std::vector<VECTOR3D> normals;
   } cases[] = {
       {"flat quad of two list triangles",
-       {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}, {0, 1, 2, 2, 1, 3}, {{0, 4, 0, 6, 2, PRIMITIVE_TRIANGLE_LIST}}},
+       {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}},
+        {0, 1, 2, 2, 1, 3},
+        {{0, 4, 0, 6, 2, PRIMITIVE_TRIANGLE_LIST}}},
        {up, up, up, up}},
       {"two faces at right angles",
-       {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {0, 1, 2, 0, 2, 3}, {{0, 4, 0, 6, 2, PRIMITIVE_TRIANGLE_LIST}}},
+       {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+        {0, 1, 2, 0, 2, 3},
+        {{0, 4, 0, 6, 2, PRIMITIVE_TRIANGLE_LIST}}},
        {{h, 0, h}, up, {h, 0, h}, side}},
       {"strip: every second triangle turned back",
-       {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}, {0, 1, 2, 3}, {{0, 4, 0, 4, 2, PRIMITIVE_TRIANGLE_STRIP}}},
+       {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}},
+        {0, 1, 2, 3},
+        {{0, 4, 0, 4, 2, PRIMITIVE_TRIANGLE_STRIP}}},
        {up, up, up, up}},
       {"lines add nothing; a fan starts at its own first index",
        {{{0, 0, 0}, {1, 0, 0}, {5, 5, 5}, {5, 5, 5}, {0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}},
@@ -136,7 +147,8 @@ TEST_F(ObjectPrivateTest, NormalsAreTheRenormalisedSumsOfTheFaceNormals) {
     C3DObject* const object = Build(OBJECT_NORMAL | OBJECT_COMPUTE_NORMALS, 0, c.mesh);
     ASSERT_NE(object, nullptr);
     EXPECT_EQ(object->m_dwFlags & OBJECT_COMPUTE_NORMALS, 0u);
-    for (uint32_t v = 0; v < c.normals.size(); v++) EXPECT_TRUE(Near(object->GetVertexNormal(v), c.normals[v])) << v;
+    for (uint32_t v = 0; v < c.normals.size(); v++)
+      EXPECT_TRUE(Near(object->GetVertexNormal(v), c.normals[v])) << v;
     Engine()->Delete3DObject(object);
   }
 
@@ -152,7 +164,8 @@ TEST_F(ObjectPrivateTest, NormalsAreTheRenormalisedSumsOfTheFaceNormals) {
 TEST_F(ObjectPrivateTest, EverySlotHoldsOneReferenceAndTheAttachCallNone) {
   const std::string path = WriteTga("card.tga");
   C3DObject* const object = Build(kScreenObject, kGameWord, kThreeQuads);
-  ASSERT_EQ(object->LoadTextureFromFile(TEXTURE_SHARED, 0x52, path.c_str(), SUBOBJ_ALL, 0), RESULT_OK);
+  ASSERT_EQ(object->LoadTextureFromFile(TEXTURE_SHARED, 0x52, path.c_str(), SUBOBJ_ALL, 0),
+            RESULT_OK);
   C3DTexture* const texture = object->GetOneTexture(2, 0);
   ASSERT_NE(texture, nullptr);
   EXPECT_EQ(object->GetOneTexture(0, 0), texture);
@@ -160,7 +173,8 @@ TEST_F(ObjectPrivateTest, EverySlotHoldsOneReferenceAndTheAttachCallNone) {
   EXPECT_EQ(Counting()->Holders(texture), 3u);
 
   // Overwriting and clearing give references back; a missing file leaves the slots alone.
-  EXPECT_EQ(object->LoadOneTextureFromFile(TEXTURE_SHARED, 0x52, "missing.tga", 1, 0), RESULT_FAILED);
+  EXPECT_EQ(object->LoadOneTextureFromFile(TEXTURE_SHARED, 0x52, "missing.tga", 1, 0),
+            RESULT_FAILED);
   EXPECT_EQ(object->GetOneTexture(1, 0), texture);
   EXPECT_EQ(object->LoadOneTextureFromFile(TEXTURE_SHARED, 0x52, "", 1, 0), RESULT_OK);
   EXPECT_EQ(object->GetOneTexture(1, 0), nullptr);
@@ -171,22 +185,28 @@ TEST_F(ObjectPrivateTest, EverySlotHoldsOneReferenceAndTheAttachCallNone) {
 
   // One slot, or all of them with the sub-object 0xFFFFFFFF; no data clears instead.
   std::vector<uint8_t> data = kTga;
-  ASSERT_EQ(object->MakeOneTextureFromAddress(TEXTURE_SHARED, 0x52, data.data(), 21, 2, 3, "a.tga"), RESULT_OK);
+  ASSERT_EQ(object->MakeOneTextureFromAddress(TEXTURE_SHARED, 0x52, data.data(), 21, 2, 3, "a.tga"),
+            RESULT_OK);
   EXPECT_EQ(object->GetOneTexture(1, 3), nullptr);
   C3DTexture* const made = object->GetOneTexture(2, 3);
   EXPECT_EQ(Counting()->Holders(made), 1u);
-  ASSERT_EQ(object->MakeOneTextureFromAddress(TEXTURE_SHARED, 0x52, data.data(), 21, SUBOBJ_ALL, 3, "a.tga"),
+  ASSERT_EQ(object->MakeOneTextureFromAddress(TEXTURE_SHARED, 0x52, data.data(), 21, SUBOBJ_ALL, 3,
+                                              "a.tga"),
             RESULT_OK);
   EXPECT_EQ(object->GetOneTexture(0, 3), made);
   EXPECT_EQ(Counting()->Holders(made), 3u);
-  EXPECT_EQ(object->MakeTextureFromAddress(TEXTURE_SHARED, 0x52, data.data(), 0, 2, 3, "a.tga"), RESULT_OK);
+  EXPECT_EQ(object->MakeTextureFromAddress(TEXTURE_SHARED, 0x52, data.data(), 0, 2, 3, "a.tga"),
+            RESULT_OK);
   EXPECT_EQ(object->GetOneTexture(1, 3), nullptr);
   EXPECT_EQ(Counting()->Holders(made), 1u);
-  EXPECT_EQ(object->MakeTextureFromAddress(TEXTURE_SHARED, 0x52, nullptr, 21, SUBOBJ_ALL, 3, "a.tga"), RESULT_OK);
+  EXPECT_EQ(
+      object->MakeTextureFromAddress(TEXTURE_SHARED, 0x52, nullptr, 21, SUBOBJ_ALL, 3, "a.tga"),
+      RESULT_OK);
   EXPECT_EQ(Counting()->Textures(), 0u);
 
   EXPECT_EQ(object->SaveTextureToFile("out.tga", 0), RESULT_FAILED);
-  EXPECT_NE(TraceText().find("# C3DObjectPrivate::SaveTextureToFile not implemented !\n"), std::string::npos);
+  EXPECT_NE(TraceText().find("# C3DObjectPrivate::SaveTextureToFile not implemented !\n"),
+            std::string::npos);
   Engine()->Delete3DObject(object);
 }
 

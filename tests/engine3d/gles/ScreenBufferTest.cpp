@@ -1,10 +1,9 @@
-#include "engine3d/gles/ScreenBuffer.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "engine3d/gles/EglSetup.h"
+#include "engine3d/gles/ScreenBuffer.h"
 #include "tests/engine3d/gles/GlesFixture.h"
 
 namespace {
@@ -24,16 +23,17 @@ TEST(ScreenBufferTest, TheHostsPropertiesMakeAZeroedBuffer) {
 
 TEST(ScreenBufferTest, InconsistentPropertiesAreRefused) {
   const SCREEN_BUFFER_PROPERTIES cases[] = {
-      {640, 0, 480, SCREEN_PIXEL_FORMAT_565L, 0},              // no width
-      {640, 320, -480, SCREEN_PIXEL_FORMAT_565L, -307200},     // negative height
-      {131072, 65536, 1, SCREEN_PIXEL_FORMAT_565L, 131072},    // width beyond 16 bits
-      {1280, 320, 480, SCREEN_PIXEL_FORMAT_565L, 614400},      // pitch not 2 x width
-      {640, 320, 480, 0x3536354C, 307200},                     // the characters the wrong way round
-      {640, 320, 480, SCREEN_PIXEL_FORMAT_565L, 307199},       // allocation too small
-      {640, 320, 480, SCREEN_PIXEL_FORMAT_565L, 614400},       // allocation not pitch x height
+      {640, 0, 480, SCREEN_PIXEL_FORMAT_565L, 0},            // no width
+      {640, 320, -480, SCREEN_PIXEL_FORMAT_565L, -307200},   // negative height
+      {131072, 65536, 1, SCREEN_PIXEL_FORMAT_565L, 131072},  // width beyond 16 bits
+      {1280, 320, 480, SCREEN_PIXEL_FORMAT_565L, 614400},    // pitch not 2 x width
+      {640, 320, 480, 0x3536354C, 307200},                   // the characters the wrong way round
+      {640, 320, 480, SCREEN_PIXEL_FORMAT_565L, 307199},     // allocation too small
+      {640, 320, 480, SCREEN_PIXEL_FORMAT_565L, 614400},     // allocation not pitch x height
   };
   for (const SCREEN_BUFFER_PROPERTIES& p : cases) {
-    EXPECT_EQ(CScreenBuffer::Create(p), nullptr) << p.m_iPitch << " " << p.m_iWidth << "x" << p.m_iHeight;
+    EXPECT_EQ(CScreenBuffer::Create(p), nullptr)
+        << p.m_iPitch << " " << p.m_iWidth << "x" << p.m_iHeight;
   }
 }
 
@@ -67,8 +67,11 @@ TEST(EglSetupTest, TheHeadlessDisplayOffersAPbufferConfigurationOf565) {
     EGLint attribute;
     EGLint least;
     EGLint most;
-  } wanted[] = {{EGL_RED_SIZE, 5, 5},   {EGL_GREEN_SIZE, 6, 6},  {EGL_BLUE_SIZE, 5, 5},
-                {EGL_DEPTH_SIZE, 16, 32}, {EGL_STENCIL_SIZE, 8, 8}};
+  } wanted[] = {{EGL_RED_SIZE, 5, 5},
+                {EGL_GREEN_SIZE, 6, 6},
+                {EGL_BLUE_SIZE, 5, 5},
+                {EGL_DEPTH_SIZE, 16, 32},
+                {EGL_STENCIL_SIZE, 8, 8}};
   for (const auto& w : wanted) {
     EGLint value = -1;
     ASSERT_TRUE(eglGetConfigAttrib(display, config, w.attribute, &value));

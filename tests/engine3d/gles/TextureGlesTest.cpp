@@ -1,11 +1,10 @@
-#include "engine3d/gles/C3DTextureGLES.h"
-
 #include <GLES/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
+#include "engine3d/gles/C3DTextureGLES.h"
 #include "tests/engine3d/gles/GlesFixture.h"
 
 namespace {
@@ -51,9 +50,10 @@ TEST_F(TextureGlesTest, ATexturedScreenQuadLandsTheRightWayUp) {
   const struct {
     uint16_t x, y;
     uint32_t rgb;
-  } expected[] = {{80, 120, 0xFF0000}, {160, 120, 0x00FF00}, {80, 240, 0x0000FF},
-                  {160, 240, 0xFFFFFF}, {20, 30, 0x404040},  {220, 310, 0x404040}};
-  for (const auto& e : expected) EXPECT_TRUE(Shows(m_screen->GetPixel(e.x, e.y), e.rgb)) << e.x << "," << e.y;
+  } expected[] = {{80, 120, 0xFF0000},  {160, 120, 0x00FF00}, {80, 240, 0x0000FF},
+                  {160, 240, 0xFFFFFF}, {20, 30, 0x404040},   {220, 310, 0x404040}};
+  for (const auto& e : expected)
+    EXPECT_TRUE(Shows(m_screen->GetPixel(e.x, e.y), e.rgb)) << e.x << "," << e.y;
   Engine()->DeleteTexture(texture);
 }
 
@@ -146,8 +146,9 @@ TEST_F(TextureGlesTest, AnUploadReplacesTheOldTextureAndARefusedOneLeavesNone) {
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
   ASSERT_GT(largest, 0);
   glGetError();
-  EXPECT_EQ(texture->MakeTextureFromRaw(static_cast<uint16_t>(largest * 2 > 0xFFFF ? 0xFFFF : largest * 2), 1, 24,
-                                        nullptr, 0, nullptr),
+  EXPECT_EQ(texture->MakeTextureFromRaw(
+                static_cast<uint16_t>(largest * 2 > 0xFFFF ? 0xFFFF : largest * 2), 1, 24, nullptr,
+                0, nullptr),
             RESULT_FAILED);
   EXPECT_EQ(texture->m_dwTextureID, 0u);
   EXPECT_FALSE(glIsTexture(second));
@@ -176,7 +177,8 @@ TEST_F(TextureGlesTest, BindingSetsBlendingAndTheEnvironment) {
     Shared()->m_bAlphaEnable = b.alphaEnable;
     C3DTextureGLES* const texture = Texture(TEXTURE_SHARED, b.format);
     texture->Render(b.renderFlags, 1);
-    EXPECT_EQ(glIsEnabled(GL_BLEND), b.blends) << int{b.alphaEnable} << " " << b.renderFlags << " " << b.format;
+    EXPECT_EQ(glIsEnabled(GL_BLEND), b.blends)
+        << int{b.alphaEnable} << " " << b.renderFlags << " " << b.format;
     EXPECT_EQ(glIsEnabled(GL_ALPHA_TEST), b.blends);
     GLint unit = 0;
     glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
