@@ -139,7 +139,8 @@ TEST_F(TextureGlesTest, AnUploadReplacesTheOldTextureAndARefusedOneLeavesNone) {
   ASSERT_EQ(texture->MakeTextureFromRaw(1, 1, 24, pixel, 0, nullptr), RESULT_OK);
   const GLuint first = texture->m_dwTextureID;
   ASSERT_EQ(texture->MakeTextureFromRaw(1, 1, 24, pixel, 0, nullptr), RESULT_OK);
-  EXPECT_FALSE(glIsTexture(first) && first != texture->m_dwTextureID);
+  // GL hands out a name again only once it is deleted.
+  EXPECT_TRUE(first == texture->m_dwTextureID || !glIsTexture(first));
   const GLuint second = texture->m_dwTextureID;
 
   GLint largest = 0;
