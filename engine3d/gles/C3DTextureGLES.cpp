@@ -37,11 +37,6 @@ C3DTextureGLES::C3DTextureGLES() : m_dwTextureID(0) {}
 
 C3DTextureGLES::~C3DTextureGLES() { DeleteName(); }
 
-int32_t C3DTextureGLES::Load(SHARED_INFOS* sharedInfos) {
-  C3DTexture::Load(sharedInfos);
-  return RESULT_OK;
-}
-
 int32_t C3DTextureGLES::Unload() {
   C3DTexture::Unload();
   DeleteName();
@@ -54,8 +49,6 @@ void C3DTextureGLES::DeleteName() {
   glDeleteTextures(1, &name);
   m_dwTextureID = 0;
 }
-
-void C3DTextureGLES::FrameMove() {}
 
 int32_t C3DTextureGLES::MakeTextureFromRaw(uint16_t width, uint16_t height, uint8_t bitsPerPixel,
                                            const void* pixels, uint32_t flags, const char* name) {

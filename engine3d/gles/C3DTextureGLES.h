@@ -13,10 +13,8 @@ class C3DTextureGLES : public C3DTexture {
   // Deletes the GL texture.
   ~C3DTextureGLES() override;
 
-  int32_t Load(SHARED_INFOS* sharedInfos) override;
   // Clears the name and deletes the GL texture.
   int32_t Unload() override;
-  void FrameMove() override;
   // Enables and binds the texture on stage and sets its blending and environment.
   void Render(uint32_t renderFlags, uint32_t stage) override;
   // Binds the texture on the active unit.
