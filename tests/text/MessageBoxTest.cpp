@@ -8,7 +8,6 @@
 
 #include "tests/text/TextFakes.h"
 #include "text/Bounce.h"
-#include "text/CVelmorMessage.h"
 
 namespace {
 
@@ -38,22 +37,6 @@ class RecordingFont : public FontProbe {
     return VECTOR3D(0.0f, 0.0f, 0.0f);
   }
   std::vector<TEXT_CALL> m_calls;
-};
-
-class MessageProbe : public CVelmorMessage {
- public:
-  using CVelmorMessage::CVelmorMessage;
-  FakeTextObject* Frame() const { return static_cast<FakeTextObject*>(m_pDlgObject); }
-  FakeTextObject* Button() const { return static_cast<FakeTextObject*>(m_pButtonObject); }
-  FakeTextObject* Background() const { return static_cast<FakeTextObject*>(m_pBackgroundObject); }
-  FakeTextObject* Blank() const { return static_cast<FakeTextObject*>(m_pBlankObject); }
-  C3DTexture* BlankTexture() const { return m_pBlankTexture; }
-  float Progress() const { return m_fProgress; }
-  bool Animating() const { return m_bAnimate != 0; }
-  float Width() const { return m_fWidth; }
-  float Height() const { return m_fHeight; }
-  float Border() const { return m_fBorder; }
-  uint8_t Type() const { return m_bType; }
 };
 
 // Title 50 x 20, text 70 x 40; labels 20 x 20, 10 x 40, 10 x 20 and 100 x 60.

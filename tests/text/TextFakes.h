@@ -15,6 +15,7 @@
 #include "foundation/CWorld.h"
 #include "tests/support/TempDir.h"
 #include "text/CVelmorFont.h"
+#include "text/CVelmorMessage.h"
 
 struct FAKE_VERTEX {
   VECTOR3D m_vPosition;
@@ -243,4 +244,21 @@ class FontProbe : public CVelmorFont {
     }
     return true;
   }
+};
+
+// Reads what a message box keeps to itself; the meshes as the fake engine makes them.
+class MessageProbe : public CVelmorMessage {
+ public:
+  using CVelmorMessage::CVelmorMessage;
+  FakeTextObject* Frame() const { return static_cast<FakeTextObject*>(m_pDlgObject); }
+  FakeTextObject* Button() const { return static_cast<FakeTextObject*>(m_pButtonObject); }
+  FakeTextObject* Background() const { return static_cast<FakeTextObject*>(m_pBackgroundObject); }
+  FakeTextObject* Blank() const { return static_cast<FakeTextObject*>(m_pBlankObject); }
+  C3DTexture* BlankTexture() const { return m_pBlankTexture; }
+  float Progress() const { return m_fProgress; }
+  bool Animating() const { return m_bAnimate != 0; }
+  float Width() const { return m_fWidth; }
+  float Height() const { return m_fHeight; }
+  float Border() const { return m_fBorder; }
+  uint8_t Type() const { return m_bType; }
 };

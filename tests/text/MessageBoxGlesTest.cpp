@@ -1,0 +1,196 @@
+// A message box drawn by the OpenGL ES renderer on real Mesa, headless, over a captured scene.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine3d/gles/Api3DGLES.h"
+#include "engine3d/gles/C3DEngineGLES.h"
+#include "engine3d/gles/ScreenBuffer.h"
+#include "foundation/CUtilsParametersStatic.h"
+#include "foundation/EmbeddedSettings.h"
+#include "tests/text/TextFakes.h"
+#include "text/EmbeddedFont.h"
+
+namespace {
+
+constexpr uint16_t kWidth = 320;
+constexpr uint16_t kHeight = 480;
+constexpr uint32_t kFrameColor = 0x2040C0;
+constexpr uint32_t kButtonColor = 0x20A040;
+constexpr uint32_t kTextColor = 0xFFFF00;
+// The scene's quadrants: top left, top right, bottom left, bottom right.
+constexpr uint32_t kQuadrants[4] = {0xC03030, 0x30C0C0, 0x8030C0, 0xC0C0C0};
+
+// The 8-bit channels of a 5-6-5 pixel and of a colour, compared with one step of slack.
+bool Near565(uint16_t pixel, uint32_t rgb) {
+  const int red = pixel >> 11, green = (pixel >> 5) & 0x3F, blue = pixel & 0x1F;
+  auto near = [](int a, int b) { return a - b <= 1 && b - a <= 1; };
+  return near(red, static_cast<int>((rgb >> 16) & 0xFF) * 31 / 255) &&
+         near(green, static_cast<int>((rgb >> 8) & 0xFF) * 63 / 255) &&
+         near(blue, static_cast<int>(rgb & 0xFF) * 31 / 255);
+}
+
+bool Near565(uint16_t pixel, uint16_t expected) {
+  const int dr = (pixel >> 11) - (expected >> 11);
+  const int dg = ((pixel >> 5) & 0x3F) - ((expected >> 5) & 0x3F);
+  const int db = (pixel & 0x1F) - (expected & 0x1F);
+  return dr * dr <= 1 && dg * dg <= 1 && db * db <= 1;
+}
+
+class CSceneWorld : public CWorld {
+ public:
+  int32_t Render() override {
+    if (m_draw) m_draw();
+    return RESULT_OK;
+  }
+  std::function<void()> m_draw;
+};
+
+class MessageBoxGlesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_settings = std::make_unique<CUtilsParametersStatic>(GetEngineSettingsText(), GetEngineSettingsLength());
+    const SCREEN_BUFFER_PROPERTIES properties = {2 * kWidth, kWidth, kHeight, SCREEN_PIXEL_FORMAT_565L,
+                                                 2 * kWidth * kHeight};
+    m_screen.reset(CScreenBuffer::Create(properties));
+    ASSERT_TRUE(m_screen);
+    const std::string trace = m_dir.File("log.txt");
+    ASSERT_EQ(m_world.SetParameters(m_settings.get(), nullptr, nullptr, nullptr, nullptr, trace.c_str()), RESULT_OK);
+    ASSERT_EQ(eRegister_3D_GLES(&m_world), RESULT_OK);
+    ASSERT_EQ(m_world.Load(m_screen.get(), kWidth, kHeight, 16, false, ORIENTATION_PORTRAIT, false,
+                           DEVICE_ID_OPENGLES, m_dir.Path().c_str()),
+              RESULT_OK);
+  }
+  void TearDown() override { m_world.Unload(); }
+
+  SHARED_INFOS* Shared() const { return m_world.GetSharedInfos(); }
+  C3DEngine* Engine() const { return eGet3DEngine(Shared()); }
+
+  // A 2 x 2 picture of one colour; alpha 0 makes it invisible.
+  C3DTexture* SolidTexture(uint32_t rgb, uint8_t alpha) const {
+    C3DTexture* const texture = Engine()->CreateTexture(TEXTURE_SHARED, 0x52);
+    uint8_t pixels[16];
+    for (uint32_t i = 0; i < 4; i++) {
+      pixels[4 * i] = static_cast<uint8_t>(rgb >> 16);
+      pixels[4 * i + 1] = static_cast<uint8_t>(rgb >> 8);
+      pixels[4 * i + 2] = static_cast<uint8_t>(rgb);
+      pixels[4 * i + 3] = alpha;
+    }
+    EXPECT_EQ(texture->MakeTextureFromRaw(2, 2, 32, pixels, 0, nullptr), RESULT_OK);
+    return texture;
+  }
+
+  // One untextured screen quad per quadrant.
+  void MakeScene() {
+    const float halfW = kWidth / 2.0f, halfH = kHeight / 2.0f;
+    const VECTOR3D normal(0, 0, 0);
+    for (uint32_t q = 0; q < 4; q++) {
+      C3DObject* const quad = Engine()->Create3DObject(0x1010, RENDER_STATE_BLOCK | RENDER_NO_TEXTURE);
+      ASSERT_NE(quad, nullptr);
+      const float x0 = (q & 1) * halfW, y0 = (q >> 1) * halfH;
+      const uint32_t color = 0xFF000000 | kQuadrants[q];
+      quad->InitConstruct(1, 4, 4);
+      quad->BeginConstruct();
+      quad->SetIndexIncrementaly();
+      quad->SetVertex(0, VECTOR3D(x0, y0, 0), color, VECTOR2D(0, 0), normal, 0);
+      quad->SetVertex(1, VECTOR3D(x0 + halfW, y0, 0), color, VECTOR2D(1, 0), normal, 0);
+      quad->SetVertex(2, VECTOR3D(x0, y0 + halfH, 0), color, VECTOR2D(0, 1), normal, 0);
+      quad->SetVertex(3, VECTOR3D(x0 + halfW, y0 + halfH, 0), color, VECTOR2D(1, 1), normal, 0);
+      quad->SetSubObjParsingEx(0, 0, 4, 0, 4, 2, PRIMITIVE_TRIANGLE_STRIP, CULL_CW, SUBOBJ_ALL);
+      quad->EndConstruct(true);
+      m_scene.push_back(quad);
+    }
+  }
+
+  bool Frame(std::function<void()> draw) {
+    m_world.m_draw = std::move(draw);
+    const bool shown = m_world.RenderOneStep() >= 0;
+    m_world.m_draw = nullptr;
+    return shown;
+  }
+
+  TempDir m_dir;
+  std::unique_ptr<CUtilsParametersStatic> m_settings;
+  std::unique_ptr<CScreenBuffer> m_screen;
+  CSceneWorld m_world;
+  std::vector<C3DObject*> m_scene;
+};
+
+TEST_F(MessageBoxGlesTest, OpenBoxShowsItsTextsOverTheCapturedScene) {
+  ASSERT_EQ(Shared()->m_tabDevice[0].m_dwID & DEVICE_ID_OPENGLES, DEVICE_ID_OPENGLES);
+  // Uploads while the renderer's context is still current from its Load.
+  CVelmorFont font(Shared());
+  ASSERT_EQ(font.Load(), RESULT_OK);
+  ASSERT_EQ(font.MakeFontTTFFromAddress("", embedded_font_ttf, embedded_font_ttf_size, 32), RESULT_OK);
+  MESSAGE_BOX_TEXTURES textures;
+  for (uint32_t i = DLG_UPPER_LEFT; i <= DLG_LOWER_RIGHT; i++) textures[i] = SolidTexture(kFrameColor, 0xFF);
+  for (uint32_t i = BUTTON_LEFT; i <= BUTTON_RIGHT; i++) textures[i] = SolidTexture(kButtonColor, 0xFF);
+  textures[DLG_BACKGROUND] = SolidTexture(0, 0);
+  textures[DLG_BLANK] = SolidTexture(0, 0xFF);
+  MakeScene();
+
+  ASSERT_TRUE(Frame([this] {
+    for (C3DObject* quad : m_scene) quad->Render(SUBOBJ_ALL);
+  }));
+  const std::vector<uint16_t> scene(m_screen->GetPixels(), m_screen->GetPixels() + kWidth * kHeight);
+  ASSERT_TRUE(Near565(scene[10 * kWidth + 10], kQuadrants[0]));
+  ASSERT_TRUE(Near565(scene[470 * kWidth + 310], kQuadrants[3]));
+
+  MessageProbe box(Shared());
+  ASSERT_EQ(box.Load(textures), RESULT_OK);
+  const char* const labels[2] = {"YES", "NO"};
+  ASSERT_EQ(box.PrepareDialogMessage("TITLE", "Some text", MESSAGE_TYPE_TWO_BUTTONS, &font, TEXT_FLAG_ROTATE_90,
+                                     0xFF000000 | kTextColor, 12.0f, 12.0f, labels),
+            RESULT_OK);
+  box.PrepareFadeIn();
+  Shared()->m_dTimeFactor = 1.0;
+  box.FrameMove();
+  ASSERT_TRUE(Frame([&box] { box.Render(); }));
+
+  // The frame in screen pixels: the dialog turned a quarter turn about the screen centre.
+  const int32_t x0 = static_cast<int32_t>(kWidth / 2 - box.Height() / 2) - 2;
+  const int32_t x1 = static_cast<int32_t>(kWidth / 2 + box.Height() / 2) + 2;
+  const int32_t y0 = static_cast<int32_t>(kHeight / 2 - box.Width() / 2) - 2;
+  const int32_t y1 = static_cast<int32_t>(kHeight / 2 + box.Width() / 2) + 2;
+  ASSERT_GT(x0, 0);
+  ASSERT_GT(y0, 0);
+  uint32_t backdropWrong = 0, frame = 0, button = 0, text = 0, textOutside = 0;
+  for (int32_t y = 0; y < kHeight; y++) {
+    for (int32_t x = 0; x < kWidth; x++) {
+      const uint16_t pixel = m_screen->GetPixel(static_cast<uint16_t>(x), static_cast<uint16_t>(y));
+      const bool inside = x > x0 && x < x1 && y > y0 && y < y1;
+      if (!inside) {
+        backdropWrong += !Near565(pixel, scene[y * kWidth + x]);
+        textOutside += Near565(pixel, kTextColor);
+        continue;
+      }
+      frame += Near565(pixel, kFrameColor);
+      button += Near565(pixel, kButtonColor);
+      text += Near565(pixel, kTextColor);
+    }
+  }
+  EXPECT_EQ(backdropWrong, 0u);
+  EXPECT_EQ(textOutside, 0u);
+  EXPECT_GT(frame, 1000u);
+  EXPECT_GT(button, 500u);
+  EXPECT_GT(text, 50u);
+  // The title is nearer the left of the screen than the buttons: the dialog's top.
+  uint32_t leftText = 0;
+  for (int32_t y = y0; y < y1; y++) {
+    for (int32_t x = x0 + 1; x < kWidth / 2 - 10; x++) {
+      leftText += Near565(m_screen->GetPixel(static_cast<uint16_t>(x), static_cast<uint16_t>(y)), kTextColor);
+    }
+  }
+  EXPECT_GT(leftText, 20u);
+
+  box.Unload();
+  font.Unload();
+  for (uint32_t i = 0; i < DLG_BLANK; i++) Engine()->DeleteTexture(textures[i]);
+  for (C3DObject* quad : m_scene) Engine()->Delete3DObject(quad);
+}
+
+}  // namespace
