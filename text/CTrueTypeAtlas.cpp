@@ -43,7 +43,7 @@ class CFreeTypeFace {
   FT_Face m_face;
 };
 
-bool LoadRendered(FT_Face face, uint32_t code, FT_Int32 loadFlags) {
+bool LoadGlyph(FT_Face face, uint32_t code, FT_Int32 loadFlags) {
   return FT_Load_Glyph(face, FT_Get_Char_Index(face, code), loadFlags) == 0;
 }
 
@@ -56,8 +56,8 @@ CTrueTypeAtlas::~CTrueTypeAtlas() { delete[] m_pPixels; }
 int32_t CTrueTypeAtlas::BuildFromMemory(const void* data, uint32_t size, uint8_t pixelSize) {
   CFreeTypeFace face;
   if (!data || !face.Start()) return RESULT_FAILED;
-  if (FT_New_Memory_Face(face.Library(), static_cast<const FT_Byte*>(data), static_cast<FT_Long>(size), 0,
-                         face.Face()) != 0 ||
+  if (FT_New_Memory_Face(face.Library(), static_cast<const FT_Byte*>(data),
+                         static_cast<FT_Long>(size), 0, face.Face()) != 0 ||
       !face.Usable()) {
     return RESULT_FAILED;
   }
@@ -67,7 +67,9 @@ int32_t CTrueTypeAtlas::BuildFromMemory(const void* data, uint32_t size, uint8_t
 int32_t CTrueTypeAtlas::BuildFromFile(const char* path, uint8_t pixelSize) {
   CFreeTypeFace face;
   if (!path || !face.Start()) return RESULT_FAILED;
-  if (FT_New_Face(face.Library(), path, 0, face.Face()) != 0 || !face.Usable()) return RESULT_FAILED;
+  if (FT_New_Face(face.Library(), path, 0, face.Face()) != 0 || !face.Usable()) {
+    return RESULT_FAILED;
+  }
   return Build(*face.Face(), pixelSize);
 }
 
@@ -84,7 +86,7 @@ int32_t CTrueTypeAtlas::Measure(FT_Face face, METRICS* metrics) {
   int32_t remaining = kRowWidth;
   for (uint32_t c = 0; c < kCodes; c++) {
     int32_t advance = 0;
-    if (LoadRendered(face, c, FT_LOAD_RENDER)) {
+    if (LoadGlyph(face, c, FT_LOAD_RENDER)) {
       const FT_GlyphSlot slot = face->glyph;
       advance = static_cast<int32_t>(slot->advance.x >> 6);
       const int32_t top = slot->bitmap_top;
@@ -132,7 +134,8 @@ void CTrueTypeAtlas::Place(FT_Face face, const METRICS& metrics) {
     const float vt = static_cast<float>(baseline - ascent) / height;
     const float vb = vt + static_cast<float>(cellHeight) / height;
     m_tabRect[c] = VECTOR4D(u0 - kUShift, 1.0f - vt, u1 - kUShift, 1.0f - vb);
-    if (LoadRendered(face, c, FT_LOAD_DEFAULT) && FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) == 0) {
+    if (LoadGlyph(face, c, FT_LOAD_DEFAULT) &&
+        FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) == 0) {
       const FT_GlyphSlot slot = face->glyph;
       CopyBitmap(slot->bitmap, x + slot->bitmap_left, baseline - slot->bitmap_top);
     }
@@ -145,7 +148,8 @@ int32_t CTrueTypeAtlas::Build(FT_Face face, uint8_t pixelSize) {
   METRICS metrics;
   if (Measure(face, &metrics) < 0) return RESULT_FAILED;
   const uint32_t needed =
-      metrics.m_dwRows * static_cast<uint32_t>(metrics.m_iAscent + metrics.m_iDescent + kGap) + kGap;
+      metrics.m_dwRows * static_cast<uint32_t>(metrics.m_iAscent + metrics.m_iDescent + kGap) +
+      kGap;
   if (Create(HeightFor(needed)) < 0) return RESULT_FAILED;
   Place(face, metrics);
   return RESULT_OK;
@@ -161,7 +165,8 @@ void CTrueTypeAtlas::CopyBitmap(const FT_Bitmap& bitmap, int32_t column, int32_t
     if (y < 0 || y >= m_wHeight) continue;
     // An upward flow (negative pitch) keeps its top row last in memory.
     const int32_t sourceRow = pitch >= 0 ? j : rows - 1 - j;
-    const uint8_t* const source = bitmap.buffer + static_cast<ptrdiff_t>(sourceRow) * (pitch >= 0 ? pitch : -pitch);
+    const uint8_t* const source =
+        bitmap.buffer + static_cast<ptrdiff_t>(sourceRow) * (pitch >= 0 ? pitch : -pitch);
     uint8_t* const target = m_pPixels + static_cast<size_t>(y) * WIDTH;
     for (int32_t k = 0; k < width; k++) {
       const int32_t x = column + k;

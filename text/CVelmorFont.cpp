@@ -35,9 +35,8 @@ struct NAMED_KEY {
   const char* m_pszKey;
 };
 constexpr NAMED_KEY kNamedKeys[] = {
-    {32, "SPACE"},        {44, "VIRGULE"},       {46, "POINT"}, {58, "2POINTS"},  {59, "POINT_VIRG"},
-    {61, "EGAL"},         {64, "AROBAZ"},        {91, "CROCHET_OPEN"}, {93, "CROCHET_CLOSE"},
-    {137, "POURCENT"},
+    {32, "SPACE"}, {44, "VIRGULE"}, {46, "POINT"},        {58, "2POINTS"},       {59, "POINT_VIRG"},
+    {61, "EGAL"},  {64, "AROBAZ"},  {91, "CROCHET_OPEN"}, {93, "CROCHET_CLOSE"}, {137, "POURCENT"},
 };
 // Codes keyed by the character itself.
 constexpr const char* kSelfKeyed = "!\"#$&'()*+-/0123456789<>?\\_{}";
@@ -62,8 +61,6 @@ bool GridFontKey(uint8_t code, char (&key)[kGridKeyLength]) {
   key[strlen(key) - 1] = static_cast<char>(code);
   return true;
 }
-
-const char* Printable(const char* name) { return name ? name : ""; }
 
 }  // namespace
 
@@ -109,7 +106,8 @@ void CVelmorFont::AddChar(uint16_t code, const VECTOR4D& rect) {
   if (rect.y - rect.w > m_vMaxCell.y) m_vMaxCell.y = rect.y - rect.w;
 }
 
-int32_t CVelmorFont::MakeFontTTFFromAddress(const char*, const void* data, uint32_t size, uint8_t pixelSize) {
+int32_t CVelmorFont::MakeFontTTFFromAddress(const char*, const void* data, uint32_t size,
+                                            uint8_t pixelSize) {
   if (!m_pTextObject) return RESULT_FAILED;
   CTrueTypeAtlas atlas;
   if (atlas.BuildFromMemory(data, size, pixelSize) < 0) return RESULT_FAILED;
@@ -132,79 +130,88 @@ int32_t CVelmorFont::LoadFontTTFFromPacker(_RES_PACKER* packer, uint8_t pixelSiz
 }
 
 int32_t CVelmorFont::AttachAtlas(const CTrueTypeAtlas& atlas) {
-  for (uint32_t c = 0; c < FONT_GLYPH_COUNT; c++) AddChar(static_cast<uint16_t>(c), atlas.GetRect(c));
+  for (uint32_t c = 0; c < FONT_GLYPH_COUNT; c++) {
+    AddChar(static_cast<uint16_t>(c), atlas.GetRect(c));
+  }
   m_vMaxCell *= kMaxCellShare;
 
   C3DEngine* const engine = eGet3DEngine(m_pSharedInfos);
-  C3DTexture* const texture = engine ? engine->CreateTexture(TEXTURE_SHARED, kAtlasFormat) : nullptr;
+  C3DTexture* const texture =
+      engine ? engine->CreateTexture(TEXTURE_SHARED, kAtlasFormat) : nullptr;
   if (!texture) return RESULT_FAILED;
-  const int32_t result =
-      texture->MakeTextureFromRaw(CTrueTypeAtlas::WIDTH, atlas.GetHeight(), kAtlasDepth, atlas.GetPixels(), 0, nullptr);
+  const int32_t result = texture->MakeTextureFromRaw(CTrueTypeAtlas::WIDTH, atlas.GetHeight(),
+                                                     kAtlasDepth, atlas.GetPixels(), 0, nullptr);
   if (result >= 0) m_pTextObject->SetTexture(texture, SUBOBJ_ALL, 0);
   // The mesh's slot holds the atlas from here on.
   engine->DeleteTexture(texture);
   return result;
 }
 
-int32_t CVelmorFont::ReadGridCells(CUtilsParameters* parameters, float* cellWidth, float* cellHeight) {
+int32_t CVelmorFont::ReadGridCells(CUtilsParameters* parameters, VECTOR2D* cell) {
   if (!parameters) return RESULT_FAILED;
   const uint32_t columns = parameters->ReadLong(kFontSection, "NB_COL", kDefaultGridCells);
   const uint32_t rows = parameters->ReadLong(kFontSection, "NB_ROW", kDefaultGridCells);
-  if (columns < 1 || columns > kMaxGridCells || rows < 1 || rows > kMaxGridCells) return RESULT_FAILED;
-  *cellWidth = 1.0f / static_cast<float>(kMaxGridCells / columns);
-  *cellHeight = 1.0f / static_cast<float>(kMaxGridCells / rows);
+  if (columns < 1 || columns > kMaxGridCells || rows < 1 || rows > kMaxGridCells) {
+    return RESULT_FAILED;
+  }
+  cell->x = 1.0f / static_cast<float>(kMaxGridCells / columns);
+  cell->y = 1.0f / static_cast<float>(kMaxGridCells / rows);
   return RESULT_OK;
 }
 
-int32_t CVelmorFont::LoadFontFromFileUtilsParameters(CUtilsParameters* parameters, const char* path) {
-  float cellWidth = 0.0f;
-  float cellHeight = 0.0f;
-  if (!m_pTextObject || ReadGridCells(parameters, &cellWidth, &cellHeight) < 0) return RESULT_FAILED;
-  if (m_pTextObject->LoadTextureFromFile(TEXTURE_SHARED, kAtlasFormat, path, SUBOBJ_ALL, 0) < 0) {
-    eTRACE(m_pSharedInfos->m_szTraceFile, kTraceLevel, "# CVelmorFont::LoadTextureFromFile failed! (\"%s\")\n",
-           Printable(path));
+int32_t CVelmorFont::ReadGrid(CUtilsParameters* parameters, const VECTOR2D& cell, int32_t attached,
+                              const char* operation, const char* name) {
+  if (attached < 0) {
+    eTRACE(m_pSharedInfos->m_szTraceFile, kTraceLevel, "# CVelmorFont::%s failed! (\"%s\")\n",
+           operation, name ? name : "");
     return RESULT_FAILED;
   }
-  return ReadUtilsParameters(parameters, cellWidth, cellHeight);
+  return ReadUtilsParameters(parameters, cell.x, cell.y);
 }
 
-int32_t CVelmorFont::LoadFontFromPackerUtilsParameters(CUtilsParameters* parameters, _RES_PACKER* packer) {
-  float cellWidth = 0.0f;
-  float cellHeight = 0.0f;
-  if (!m_pTextObject || !packer || ReadGridCells(parameters, &cellWidth, &cellHeight) < 0) return RESULT_FAILED;
-  if (m_pTextObject->LoadTextureFromPacker(TEXTURE_SHARED, kAtlasFormat, packer, SUBOBJ_ALL, 0) < 0) {
-    eTRACE(m_pSharedInfos->m_szTraceFile, kTraceLevel, "# CVelmorFont::LoadTextureFromPacker failed! (\"%s\")\n",
-           packer->m_szName);
-    return RESULT_FAILED;
-  }
-  return ReadUtilsParameters(parameters, cellWidth, cellHeight);
+int32_t CVelmorFont::LoadFontFromFileUtilsParameters(CUtilsParameters* parameters,
+                                                     const char* path) {
+  VECTOR2D cell(0.0f, 0.0f);
+  if (!m_pTextObject || ReadGridCells(parameters, &cell) < 0) return RESULT_FAILED;
+  const int32_t attached =
+      m_pTextObject->LoadTextureFromFile(TEXTURE_SHARED, kAtlasFormat, path, SUBOBJ_ALL, 0);
+  return ReadGrid(parameters, cell, attached, "LoadTextureFromFile", path);
 }
 
-int32_t CVelmorFont::MakeFontFromAddressUtilsParameters(CUtilsParameters* parameters, const char* name, void* data,
+int32_t CVelmorFont::LoadFontFromPackerUtilsParameters(CUtilsParameters* parameters,
+                                                       _RES_PACKER* packer) {
+  VECTOR2D cell(0.0f, 0.0f);
+  if (!m_pTextObject || !packer || ReadGridCells(parameters, &cell) < 0) return RESULT_FAILED;
+  const int32_t attached =
+      m_pTextObject->LoadTextureFromPacker(TEXTURE_SHARED, kAtlasFormat, packer, SUBOBJ_ALL, 0);
+  return ReadGrid(parameters, cell, attached, "LoadTextureFromPacker", packer->m_szName);
+}
+
+int32_t CVelmorFont::MakeFontFromAddressUtilsParameters(CUtilsParameters* parameters,
+                                                        const char* name, void* data,
                                                         uint32_t size) {
-  float cellWidth = 0.0f;
-  float cellHeight = 0.0f;
-  if (!m_pTextObject || ReadGridCells(parameters, &cellWidth, &cellHeight) < 0) return RESULT_FAILED;
-  if (m_pTextObject->MakeTextureFromAddress(TEXTURE_SHARED, kAtlasFormat, data, size, SUBOBJ_ALL, 0, name) < 0) {
-    eTRACE(m_pSharedInfos->m_szTraceFile, kTraceLevel,
-           "# CVelmorFont::MakeTextureFromAddress failed! (\"%s\")\n", Printable(name));
-    return RESULT_FAILED;
-  }
-  return ReadUtilsParameters(parameters, cellWidth, cellHeight);
+  VECTOR2D cell(0.0f, 0.0f);
+  if (!m_pTextObject || ReadGridCells(parameters, &cell) < 0) return RESULT_FAILED;
+  const int32_t attached = m_pTextObject->MakeTextureFromAddress(TEXTURE_SHARED, kAtlasFormat, data,
+                                                                 size, SUBOBJ_ALL, 0, name);
+  return ReadGrid(parameters, cell, attached, "MakeTextureFromAddress", name);
 }
 
-int32_t CVelmorFont::ReadUtilsParameters(CUtilsParameters* parameters, float cellWidth, float cellHeight) {
+int32_t CVelmorFont::ReadUtilsParameters(CUtilsParameters* parameters, float cellWidth,
+                                         float cellHeight) {
   char key[kGridKeyLength];
   char* const value = m_pSharedInfos->m_szTemp;
   for (uint32_t c = 0; c < FONT_GLYPH_COUNT; c++) {
     if (!GridFontKey(static_cast<uint8_t>(c), key)) continue;
-    parameters->ReadString(kFontSection, key, kDefaultCell, value, sizeof(m_pSharedInfos->m_szTemp));
+    parameters->ReadString(kFontSection, key, kDefaultCell, value,
+                           sizeof(m_pSharedInfos->m_szTemp));
     const char* const point = strchr(value, '.');
     if (!point) continue;
     const int32_t column = static_cast<uint16_t>(atol(value));
     const int32_t row = static_cast<uint16_t>(atol(point + 1));
     AddChar(static_cast<uint16_t>(c),
-            VECTOR4D(static_cast<float>(column - 1) * cellWidth, static_cast<float>(row - 1) * cellHeight,
+            VECTOR4D(static_cast<float>(column - 1) * cellWidth,
+                     static_cast<float>(row - 1) * cellHeight,
                      static_cast<float>(column) * cellWidth, static_cast<float>(row) * cellHeight));
   }
   return RESULT_OK;

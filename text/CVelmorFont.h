@@ -40,9 +40,9 @@ class CVelmorFont {
   // highlights it when touch lies inside it and draws it. x: the pen after the last
   // character, y: where a following line would start, z: 1 when highlighted, else 0.
   // touch and growTable may be null; growTable holds (dx, dy) floats at code * stride.
-  virtual VECTOR3D RenderText(const char* text, const VECTOR3D* position, uint8_t flags, uint32_t color,
-                              float size, float lineHeight, const VECTOR2D* touch, const void* growTable,
-                              uint32_t stride);
+  virtual VECTOR3D RenderText(const char* text, const VECTOR3D* position, uint8_t flags,
+                              uint32_t color, float size, float lineHeight, const VECTOR2D* touch,
+                              const void* growTable, uint32_t stride);
   virtual void FrameMove();
   virtual void Render();
 
@@ -51,7 +51,8 @@ class CVelmorFont {
 
   // TrueType atlas at pixelSize; RESULT_FAILED when the face cannot be used or the atlas
   // cannot be made. The name is not used.
-  int32_t MakeFontTTFFromAddress(const char* name, const void* data, uint32_t size, uint8_t pixelSize);
+  int32_t MakeFontTTFFromAddress(const char* name, const void* data, uint32_t size,
+                                 uint8_t pixelSize);
   int32_t LoadFontTTFFromFile(const char* path, uint8_t pixelSize);
   // Reads the current package entry and builds its atlas.
   int32_t LoadFontTTFFromPacker(_RES_PACKER* packer, uint8_t pixelSize);
@@ -60,8 +61,8 @@ class CVelmorFont {
   // each character's cell.
   int32_t LoadFontFromFileUtilsParameters(CUtilsParameters* parameters, const char* path);
   int32_t LoadFontFromPackerUtilsParameters(CUtilsParameters* parameters, _RES_PACKER* packer);
-  int32_t MakeFontFromAddressUtilsParameters(CUtilsParameters* parameters, const char* name, void* data,
-                                             uint32_t size);
+  int32_t MakeFontFromAddressUtilsParameters(CUtilsParameters* parameters, const char* name,
+                                             void* data, uint32_t size);
   // Fills the glyph table from the FONT section with cells of the given size in texture units.
   int32_t ReadUtilsParameters(CUtilsParameters* parameters, float cellWidth, float cellHeight);
 
@@ -73,8 +74,9 @@ class CVelmorFont {
                      const VECTOR2D* touch, uint16_t screenHeight) const;
   // Builds one batch of at most 16 characters of text into the mesh, the pen moving from
   // *pen; lines start at startX. Returns the pen, plus the line height when text ends here.
-  VECTOR3D PreRender(const char* text, float startX, VECTOR3D* pen, uint8_t flags, uint32_t color, float size,
-                     float lineHeight, const VECTOR2D* touch, const void* growTable, uint32_t stride);
+  VECTOR3D PreRender(const char* text, float startX, VECTOR3D* pen, uint8_t flags, uint32_t color,
+                     float size, float lineHeight, const VECTOR2D* touch, const void* growTable,
+                     uint32_t stride);
   // Draws the batch, with its shadow first under TEXT_FLAG_SHADOW.
   void PostRender(uint8_t flags);
 
@@ -92,9 +94,14 @@ class CVelmorFont {
   bool IsDefined(uint8_t code) const;
   float GlyphWidth(uint8_t code, float size) const;
   // Writes the six vertices of the glyph quad at vertex k.
-  void SetGlyphQuad(uint32_t k, uint8_t code, const VECTOR3D& pen, float width, float height, uint8_t flags,
-                    uint32_t color, const float* grow) const;
+  void SetGlyphQuad(uint32_t k, uint8_t code, const VECTOR3D& pen, float width, float height,
+                    uint8_t flags, uint32_t color, const float* grow) const;
   int32_t AttachAtlas(const CTrueTypeAtlas& atlas);
-  // The grid's cell size, or RESULT_FAILED for a column or row count outside 1 to 256.
-  static int32_t ReadGridCells(CUtilsParameters* parameters, float* cellWidth, float* cellHeight);
+  // The grid's cell size in texture units, or RESULT_FAILED for a column or row count
+  // outside 1 to 256.
+  static int32_t ReadGridCells(CUtilsParameters* parameters, VECTOR2D* cell);
+  // The common end of the grid loaders: a trace line naming the failed attach operation, or
+  // the glyph table read from the FONT section.
+  int32_t ReadGrid(CUtilsParameters* parameters, const VECTOR2D& cell, int32_t attached,
+                   const char* operation, const char* name);
 };

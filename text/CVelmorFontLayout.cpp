@@ -54,8 +54,9 @@ VECTOR3D CVelmorFont::CalculateRect(const char* text, float size, float lineHeig
   return result;
 }
 
-bool CVelmorFont::TestHighLight(const char*, const VECTOR3D& rect, uint8_t flags, VECTOR3D* position,
-                                const VECTOR2D* touch, uint16_t screenHeight) const {
+bool CVelmorFont::TestHighLight(const char*, const VECTOR3D& rect, uint8_t flags,
+                                VECTOR3D* position, const VECTOR2D* touch,
+                                uint16_t screenHeight) const {
   bool hit;
   if (flags & TEXT_FLAG_ROTATE_90) {
     const float along = static_cast<float>(screenHeight) - touch->y;
@@ -69,9 +70,9 @@ bool CVelmorFont::TestHighLight(const char*, const VECTOR3D& rect, uint8_t flags
   return hit;
 }
 
-VECTOR3D CVelmorFont::RenderText(const char* text, const VECTOR3D* position, uint8_t flags, uint32_t color,
-                                 float size, float lineHeight, const VECTOR2D* touch, const void* growTable,
-                                 uint32_t stride) {
+VECTOR3D CVelmorFont::RenderText(const char* text, const VECTOR3D* position, uint8_t flags,
+                                 uint32_t color, float size, float lineHeight,
+                                 const VECTOR2D* touch, const void* growTable, uint32_t stride) {
   const uint16_t screenHeight = m_pSharedInfos->m_wHeight;
   VECTOR3D r = *position;
   bool highlighted = false;
@@ -98,15 +99,17 @@ VECTOR3D CVelmorFont::RenderText(const char* text, const VECTOR3D* position, uin
   m_pszNextChar = text;
   while (m_pszNextChar) {
     m_pszBatchText = text;
-    r = PreRender(m_pszNextChar, startX, &r, flags, color, size, lineHeight, nullptr, growTable, stride);
+    r = PreRender(m_pszNextChar, startX, &r, flags, color, size, lineHeight, nullptr, growTable,
+                  stride);
     PostRender(flags);
   }
   r.z = highlighted ? 1.0f : 0.0f;
   return r;
 }
 
-void CVelmorFont::SetGlyphQuad(uint32_t k, uint8_t code, const VECTOR3D& pen, float width, float height,
-                               uint8_t flags, uint32_t color, const float* grow) const {
+void CVelmorFont::SetGlyphQuad(uint32_t k, uint8_t code, const VECTOR3D& pen, float width,
+                               float height, uint8_t flags, uint32_t color,
+                               const float* grow) const {
   const bool rotated = (flags & TEXT_FLAG_ROTATE_90) != 0;
   // Growth along the layout's x and y: dx always acts along the screen's x axis.
   const float growX = grow ? (rotated ? grow[1] : grow[0]) : 0.0f;
@@ -121,21 +124,22 @@ void CVelmorFont::SetGlyphQuad(uint32_t k, uint8_t code, const VECTOR3D& pen, fl
     float x, y, u, v;
   };
   const CORNER corners[6] = {
-      {left, top, g.x, g.y},     {right, top, g.z, g.y},  {left, bottom, g.x, g.w},
-      {left, bottom, g.x, g.w},  {right, top, g.z, g.y},  {right, bottom, g.z, g.w},
+      {left, top, g.x, g.y},    {right, top, g.z, g.y}, {left, bottom, g.x, g.w},
+      {left, bottom, g.x, g.w}, {right, top, g.z, g.y}, {right, bottom, g.z, g.w},
   };
   const float screenHeight = m_pSharedInfos->m_wHeight;
   const VECTOR3D noNormal(0.0f, 0.0f, 0.0f);
   for (uint32_t i = 0; i < 6; i++) {
     const CORNER& c = corners[i];
-    const VECTOR3D at = rotated ? VECTOR3D(c.y, screenHeight - c.x, kTextDepth) : VECTOR3D(c.x, c.y, kTextDepth);
+    const VECTOR3D at =
+        rotated ? VECTOR3D(c.y, screenHeight - c.x, kTextDepth) : VECTOR3D(c.x, c.y, kTextDepth);
     m_pTextObject->SetVertex(k + i, at, color, VECTOR2D(c.u, c.v), noNormal, 0);
   }
 }
 
-VECTOR3D CVelmorFont::PreRender(const char* text, float startX, VECTOR3D* pen, uint8_t flags, uint32_t color,
-                                float size, float lineHeight, const VECTOR2D*, const void* growTable,
-                                uint32_t stride) {
+VECTOR3D CVelmorFont::PreRender(const char* text, float startX, VECTOR3D* pen, uint8_t flags,
+                                uint32_t color, float size, float lineHeight, const VECTOR2D*,
+                                const void* growTable, uint32_t stride) {
   C3DObject* const mesh = m_pTextObject;
   size_t n = strlen(text);
   float advance = lineHeight;
@@ -164,14 +168,17 @@ VECTOR3D CVelmorFont::PreRender(const char* text, float startX, VECTOR3D* pen, u
     if (c == kCarriageReturn || !IsDefined(c)) continue;
     const float width = GlyphWidth(c, size);
     float grow[2];
-    if (grows) memcpy(grow, static_cast<const uint8_t*>(growTable) + static_cast<size_t>(c) * stride, sizeof(grow));
+    if (grows)
+      memcpy(grow, static_cast<const uint8_t*>(growTable) + static_cast<size_t>(c) * stride,
+             sizeof(grow));
     if (mesh) SetGlyphQuad(k, c, *pen, width, lineHeight, flags, color, grows ? grow : nullptr);
     k += 6;
     pen->x += width;
   }
   if (mesh) {
     const uint32_t glyphs = k / 6;
-    mesh->SetSubObjParsingEx(0, 0, k, 0, k, 2 * glyphs, PRIMITIVE_TRIANGLE_LIST, CULL_CW, SUBOBJ_ALL);
+    mesh->SetSubObjParsingEx(0, 0, k, 0, k, 2 * glyphs, PRIMITIVE_TRIANGLE_LIST, CULL_CW,
+                             SUBOBJ_ALL);
     mesh->EndConstruct(true);
   }
   m_pszNextChar += n;

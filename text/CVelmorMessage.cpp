@@ -13,8 +13,9 @@ const char* const g_tabButtonString[MESSAGE_MAX_BUTTONS] = {"OK", "YES", "NO", "
 namespace {
 
 constexpr uint32_t kMeshFlags = OBJECT_SCREEN | OBJECT_INDEX_16;
-constexpr uint32_t kMeshRenderFlags = RENDER_TFACTOR_ALPHA | RENDER_ONE_TEXTURE | RENDER_STATE_BLOCK |
-                                      RENDER_COLOR_MATERIAL | RENDER_ALPHA | RENDER_LIGHTS;
+constexpr uint32_t kMeshRenderFlags = RENDER_TFACTOR_ALPHA | RENDER_ONE_TEXTURE |
+                                      RENDER_STATE_BLOCK | RENDER_COLOR_MATERIAL | RENDER_ALPHA |
+                                      RENDER_LIGHTS;
 constexpr uint32_t kQuadVertices = 4;
 constexpr uint32_t kFrameQuads = 9;
 constexpr uint32_t kFrameRows = 3;
@@ -60,7 +61,8 @@ CVelmorMessage::CVelmorMessage(SHARED_INFOS* sharedInfos)
 
 CVelmorMessage::~CVelmorMessage() = default;
 
-C3DObject* CVelmorMessage::CreateQuads(uint32_t quads, const QUAD_CORNER* corners, bool finalize) const {
+C3DObject* CVelmorMessage::CreateQuads(uint32_t quads, const QUAD_CORNER* corners,
+                                       bool finalize) const {
   C3DEngine* const engine = eGet3DEngine(m_pSharedInfos);
   C3DObject* const mesh = engine ? engine->Create3DObject(kMeshFlags, kMeshRenderFlags) : nullptr;
   if (!mesh) return nullptr;
@@ -78,8 +80,8 @@ C3DObject* CVelmorMessage::CreateQuads(uint32_t quads, const QUAD_CORNER* corner
     }
   }
   for (uint32_t k = 0; k < quads; k++) {
-    mesh->SetSubObjParsingEx(k, 0, kQuadVertices, k * kQuadVertices, kQuadVertices, 2, PRIMITIVE_TRIANGLE_STRIP,
-                             CULL_CW, SUBOBJ_ALL);
+    mesh->SetSubObjParsingEx(k, 0, kQuadVertices, k * kQuadVertices, kQuadVertices, 2,
+                             PRIMITIVE_TRIANGLE_STRIP, CULL_CW, SUBOBJ_ALL);
   }
   mesh->EndConstruct(finalize);
   return mesh;
@@ -88,11 +90,15 @@ C3DObject* CVelmorMessage::CreateQuads(uint32_t quads, const QUAD_CORNER* corner
 int32_t CVelmorMessage::Load(MESSAGE_BOX_TEXTURES textures) {
   m_pDlgObject = CreateQuads(kFrameQuads, nullptr, false);
   if (!m_pDlgObject) return RESULT_FAILED;
-  for (uint32_t k = 0; k < kFrameQuads; k++) m_pDlgObject->SetOneTexture(textures[DLG_UPPER_LEFT + k], k, 0);
+  for (uint32_t k = 0; k < kFrameQuads; k++) {
+    m_pDlgObject->SetOneTexture(textures[DLG_UPPER_LEFT + k], k, 0);
+  }
 
   m_pButtonObject = CreateQuads(kButtonQuads, nullptr, false);
   if (!m_pButtonObject) return RESULT_FAILED;
-  for (uint32_t k = 0; k < kButtonQuads; k++) m_pButtonObject->SetOneTexture(textures[BUTTON_LEFT + k], k, 0);
+  for (uint32_t k = 0; k < kButtonQuads; k++) {
+    m_pButtonObject->SetOneTexture(textures[BUTTON_LEFT + k], k, 0);
+  }
 
   const float w = m_pSharedInfos->m_wWidth;
   const float h = m_pSharedInfos->m_wHeight;
@@ -108,7 +114,8 @@ int32_t CVelmorMessage::Load(MESSAGE_BOX_TEXTURES textures) {
   const ORIENTATION orientation = m_pSharedInfos->m_eOrientation;
   const bool landscape =
       orientation == ORIENTATION_LANDSCAPE_MINUS_90 || orientation == ORIENTATION_LANDSCAPE_PLUS_90;
-  const bool gles = (m_pSharedInfos->m_tabDevice[0].m_dwID & DEVICE_ID_OPENGLES) == DEVICE_ID_OPENGLES;
+  const bool gles =
+      (m_pSharedInfos->m_tabDevice[0].m_dwID & DEVICE_ID_OPENGLES) == DEVICE_ID_OPENGLES;
   const float right = gles ? 0.625f : 1.0f;
   const float top = gles ? 0.0625f : 0.0f;
   const QUAD_CORNER landscapeBackdrop[kQuadVertices] = {
@@ -124,7 +131,8 @@ int32_t CVelmorMessage::Load(MESSAGE_BOX_TEXTURES textures) {
 
 int32_t CVelmorMessage::Unload() {
   C3DEngine* const engine = eGet3DEngine(m_pSharedInfos);
-  for (C3DObject** mesh : {&m_pDlgObject, &m_pButtonObject, &m_pBackgroundObject, &m_pBlankObject}) {
+  for (C3DObject** mesh :
+       {&m_pDlgObject, &m_pButtonObject, &m_pBackgroundObject, &m_pBlankObject}) {
     if (engine && *mesh) engine->Delete3DObject(*mesh);
     *mesh = nullptr;
   }
@@ -133,8 +141,9 @@ int32_t CVelmorMessage::Unload() {
   return RESULT_OK;
 }
 
-int32_t CVelmorMessage::PrepareDialogMessage(const char* title, const char* text, uint8_t type, CVelmorFont* font,
-                                             uint8_t flags, uint32_t color, float size, float lineHeight,
+int32_t CVelmorMessage::PrepareDialogMessage(const char* title, const char* text, uint8_t type,
+                                             CVelmorFont* font, uint8_t flags, uint32_t color,
+                                             float size, float lineHeight,
                                              const char* const* labels) {
   if (type > MESSAGE_TYPE_FOUR_BUTTONS || !font || !title || !text) return RESULT_FAILED;
   m_pLabels = labels ? labels : g_tabButtonString;
@@ -177,8 +186,8 @@ int32_t CVelmorMessage::PrepareDialogMessage(const char* title, const char* text
   return RESULT_OK;
 }
 
-void CVelmorMessage::SetSlices(C3DObject* mesh, uint32_t rows, float w, float h, float b, uint32_t color,
-                               const SLICE_PLACE& place) const {
+void CVelmorMessage::SetSlices(C3DObject* mesh, uint32_t rows, float w, float h, float b,
+                               uint32_t color, const SLICE_PLACE& place) const {
   if (!mesh) return;
   const float s[kSliceColumns + 1] = {0.0f, b, w - b, w};
   const float frameRows[kFrameRows + 1] = {0.0f, b, h - b, h};
@@ -194,11 +203,13 @@ void CVelmorMessage::SetSlices(C3DObject* mesh, uint32_t rows, float w, float h,
         const uint32_t bottom = corner >> 1;
         const float ps = s[column + right];
         const float pt = t[row + bottom];
-        const VECTOR3D at = place.m_bInvert
-                                ? VECTOR3D(place.m_fOriginX + (pt - h / 2.0f), place.m_fOriginY + (w / 2.0f - ps), 0.0f)
-                                : VECTOR3D(place.m_fOriginX + (ps - w / 2.0f), place.m_fOriginY + (pt - h / 2.0f), 0.0f);
-        mesh->SetVertex(first + corner, at, color, VECTOR2D(static_cast<float>(right), static_cast<float>(bottom)),
-                        noNormal, 0);
+        const VECTOR3D at = place.m_bInvert ? VECTOR3D(place.m_fOriginX + (pt - h / 2.0f),
+                                                       place.m_fOriginY + (w / 2.0f - ps), 0.0f)
+                                            : VECTOR3D(place.m_fOriginX + (ps - w / 2.0f),
+                                                       place.m_fOriginY + (pt - h / 2.0f), 0.0f);
+        mesh->SetVertex(first + corner, at, color,
+                        VECTOR2D(static_cast<float>(right), static_cast<float>(bottom)), noNormal,
+                        0);
       }
     }
   }
@@ -218,7 +229,8 @@ void CVelmorMessage::SetButtonRect(float width, float height, float border, uint
             {m_pSharedInfos->m_wWidth / 2.0f, m_pSharedInfos->m_wHeight / 2.0f, false});
 }
 
-void CVelmorMessage::SetButtonRectInvertXY(float width, float height, float border, uint32_t color) {
+void CVelmorMessage::SetButtonRectInvertXY(float width, float height, float border,
+                                           uint32_t color) {
   SetSlices(m_pButtonObject, 1, width, height, border, color,
             {m_pSharedInfos->m_wWidth / 2.0f, m_pSharedInfos->m_wHeight / 2.0f, true});
 }
@@ -269,7 +281,9 @@ CVelmorMessage::DIALOG_OFFSETS CVelmorMessage::Offsets() const {
     case MESSAGE_TYPE_ONE_BUTTON:
       return {-t / 2 - x / 2 - 2 * l, -l, {h0 / 2 + x / 2 + l, 0.0f, 0.0f, 0.0f}};
     case MESSAGE_TYPE_TWO_BUTTONS:
-      return {-t / 2 - x - 2.5f * l, -x / 2 - 1.5f * l, {h0 / 2 + l / 2, h0 / 2 + h1 + 3 * l, 0.0f, 0.0f}};
+      return {-t / 2 - x - 2.5f * l,
+              -x / 2 - 1.5f * l,
+              {h0 / 2 + l / 2, h0 / 2 + h1 + 3 * l, 0.0f, 0.0f}};
     case MESSAGE_TYPE_THREE_BUTTONS:
       return {-t / 2 - x - h0 / 2 - 4 * l,
               -x / 2 - h0 / 2 - 3 * l,
@@ -285,14 +299,17 @@ bool CVelmorMessage::IsButtonHit(uint32_t button, float offset) const {
   const float halfWidth = m_pSharedInfos->m_wWidth / 2.0f;
   const float halfHeight = m_pSharedInfos->m_wHeight / 2.0f;
   const bool rotated = (m_bFlags & TEXT_FLAG_ROTATE_90) != 0;
-  const float along = rotated ? m_pSharedInfos->m_fTouchX - halfWidth : m_pSharedInfos->m_fTouchY - halfHeight;
-  const float across = rotated ? m_pSharedInfos->m_fTouchY - halfHeight : m_pSharedInfos->m_fTouchX - halfWidth;
+  const float along =
+      rotated ? m_pSharedInfos->m_fTouchX - halfWidth : m_pSharedInfos->m_fTouchY - halfHeight;
+  const float across =
+      rotated ? m_pSharedInfos->m_fTouchY - halfHeight : m_pSharedInfos->m_fTouchX - halfWidth;
   const float reach = m_vLabelSize[button].y + m_fLineHeight / 2;
   const float side = (m_fWidth - m_fBorder) / 2;
   return offset - reach < along && along < offset + reach && -side < across && across < side;
 }
 
-void CVelmorMessage::RenderButtons(const DIALOG_OFFSETS& offsets, uint8_t textFlags, uint32_t textColor) {
+void CVelmorMessage::RenderButtons(const DIALOG_OFFSETS& offsets, uint8_t textFlags,
+                                   uint32_t textColor) {
   CMaths3D* const maths = m_pSharedInfos->m_pMaths3D;
   const bool rotated = (m_bFlags & TEXT_FLAG_ROTATE_90) != 0;
   for (uint32_t i = 0; i <= m_bType; i++) {
@@ -306,7 +323,8 @@ void CVelmorMessage::RenderButtons(const DIALOG_OFFSETS& offsets, uint8_t textFl
     }
     m_pButtonObject->Render(SUBOBJ_ALL);
     const VECTOR3D label(0.0f, y, 0.0f);
-    m_pFont->RenderText(m_pLabels[i], &label, textFlags, textColor, m_fSize, m_fLineHeight, nullptr, nullptr, 0);
+    m_pFont->RenderText(m_pLabels[i], &label, textFlags, textColor, m_fSize, m_fLineHeight, nullptr,
+                        nullptr, 0);
   }
 }
 
@@ -329,12 +347,15 @@ void CVelmorMessage::Render() {
   uint32_t alpha = static_cast<uint32_t>(m_fProgress * 255.0f);
   if (alpha == 0) alpha = 1;
   const uint32_t textColor = (alpha << 24) | (m_dwColor & kRgbMask);
-  const uint8_t textFlags = TEXT_FLAG_CENTER_X | TEXT_FLAG_CENTER_Y | (m_bFlags & TEXT_FLAG_ROTATE_90);
+  const uint8_t textFlags =
+      TEXT_FLAG_CENTER_X | TEXT_FLAG_CENTER_Y | (m_bFlags & TEXT_FLAG_ROTATE_90);
   const DIALOG_OFFSETS offsets = Offsets();
   const VECTOR3D title(0.0f, offsets.m_fTitle, 0.0f);
   const VECTOR3D text(0.0f, offsets.m_fText, 0.0f);
-  m_pFont->RenderText(m_pTitle, &title, textFlags, textColor, m_fSize, m_fLineHeight, nullptr, nullptr, 0);
-  m_pFont->RenderText(m_pText, &text, textFlags, textColor, m_fSize, m_fLineHeight, nullptr, nullptr, 0);
+  m_pFont->RenderText(m_pTitle, &title, textFlags, textColor, m_fSize, m_fLineHeight, nullptr,
+                      nullptr, 0);
+  m_pFont->RenderText(m_pText, &text, textFlags, textColor, m_fSize, m_fLineHeight, nullptr,
+                      nullptr, 0);
   RenderButtons(offsets, textFlags, textColor);
 }
 

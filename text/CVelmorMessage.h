@@ -124,8 +124,8 @@ class CVelmorMessage {
   // A screen mesh of quads sub-objects, each a strip over its own four vertices, all of them
   // zero, or the four corners given for a single quad. Null when the engine makes none.
   C3DObject* CreateQuads(uint32_t quads, const QUAD_CORNER* corners, bool finalize) const;
-  void SetSlices(C3DObject* mesh, uint32_t rows, float width, float height, float border, uint32_t color,
-                 const SLICE_PLACE& place) const;
+  void SetSlices(C3DObject* mesh, uint32_t rows, float width, float height, float border,
+                 uint32_t color, const SLICE_PLACE& place) const;
   void SetTFactors(uint8_t dialog, uint8_t others);
   uint8_t FadeAlpha() const;
   DIALOG_OFFSETS Offsets() const;

@@ -33,7 +33,8 @@ class FontLayoutTest : public TextTestBase {
   VECTOR3D Draw(const std::string& text, POINT2 at, uint8_t flags = 0, uint32_t color = 0xFF204060,
                 const VECTOR2D* touch = nullptr, const void* grow = nullptr, uint32_t stride = 0) {
     const VECTOR3D position(at.x, at.y, 7.0f);
-    return m_font.RenderText(text.c_str(), &position, flags, color, kSize, kLine, touch, grow, stride);
+    return m_font.RenderText(text.c_str(), &position, flags, color, kSize, kLine, touch, grow,
+                             stride);
   }
   const std::vector<FAKE_DRAW>& Draws() { return m_font.Mesh()->m_draws; }
 
@@ -51,8 +52,12 @@ TEST_F(FontLayoutTest, CalculateRectMeasuresTheWidestLineAndCountsLines) {
     float m_fWidth;
     float m_fHeight;
   } const cases[] = {
-      {"", 0, kLine},           {"AB", 20, kLine},        {"AB\nC", 20, 2 * kLine},
-      {"A\r\nWW", 40, 2 * kLine}, {"A\x01z\xff" "B", 20, kLine}, {"\n", 0, 2 * kLine},
+      {"", 0, kLine},
+      {"AB", 20, kLine},
+      {"AB\nC", 20, 2 * kLine},
+      {"A\r\nWW", 40, 2 * kLine},
+      {"A\001z\377B", 20, kLine},
+      {"\n", 0, 2 * kLine},
       {"W\nABC\n", 30, 3 * kLine},
   };
   for (const auto& c : cases) {
@@ -77,7 +82,7 @@ TEST_F(FontLayoutTest, TextIsDrawnInBatchesOfSixteenCharacters) {
       {std::string(16, 'A'), {96}, {260, 70}},
       {std::string(17, 'A'), {96, 6}, {270, 70}},
       {std::string(33, 'A'), {96, 96, 6}, {430, 70}},
-      {"A\rB\x01" "C", {18}, {130, 70}},
+      {"A\rB\001C", {18}, {130, 70}},
       // The carriage return counts towards the first batch but draws nothing.
       {"A\r" + std::string(15, 'A') + "B", {90, 12}, {270, 70}},
       {std::string(15, 'A') + "\n", {90}, {100, 90}},
@@ -105,14 +110,26 @@ TEST_F(FontLayoutTest, GlyphsAreTwoTrianglesWithTheirAtlasCorners) {
     POINT2 m_uv;
   } const expected[18] = {
       // 'A' at (100, 50), 10 x 20
-      {{100, 50}, {0, 0.9f}}, {{110, 50}, {0.125f, 0.9f}}, {{100, 70}, {0, 0.8f}},
-      {{100, 70}, {0, 0.8f}}, {{110, 50}, {0.125f, 0.9f}}, {{110, 70}, {0.125f, 0.8f}},
+      {{100, 50}, {0, 0.9f}},
+      {{110, 50}, {0.125f, 0.9f}},
+      {{100, 70}, {0, 0.8f}},
+      {{100, 70}, {0, 0.8f}},
+      {{110, 50}, {0.125f, 0.9f}},
+      {{110, 70}, {0.125f, 0.8f}},
       // 'B' follows
-      {{110, 50}, {0.125f, 0.9f}}, {{120, 50}, {0.25f, 0.9f}}, {{110, 70}, {0.125f, 0.8f}},
-      {{110, 70}, {0.125f, 0.8f}}, {{120, 50}, {0.25f, 0.9f}}, {{120, 70}, {0.25f, 0.8f}},
+      {{110, 50}, {0.125f, 0.9f}},
+      {{120, 50}, {0.25f, 0.9f}},
+      {{110, 70}, {0.125f, 0.8f}},
+      {{110, 70}, {0.125f, 0.8f}},
+      {{120, 50}, {0.25f, 0.9f}},
+      {{120, 70}, {0.25f, 0.8f}},
       // 'W' on the next line, 20 wide
-      {{100, 70}, {0.5f, 0.7f}}, {{120, 70}, {0.75f, 0.7f}}, {{100, 90}, {0.5f, 0.6f}},
-      {{100, 90}, {0.5f, 0.6f}}, {{120, 70}, {0.75f, 0.7f}}, {{120, 90}, {0.75f, 0.6f}},
+      {{100, 70}, {0.5f, 0.7f}},
+      {{120, 70}, {0.75f, 0.7f}},
+      {{100, 90}, {0.5f, 0.6f}},
+      {{100, 90}, {0.5f, 0.6f}},
+      {{120, 70}, {0.75f, 0.7f}},
+      {{120, 90}, {0.75f, 0.6f}},
   };
   for (size_t i = 0; i < 18; i++) {
     ExpectPoint(v[i].m_vPosition, expected[i].m_at, "vertex " + std::to_string(i));
@@ -163,7 +180,8 @@ TEST_F(FontLayoutTest, PlacementCentresAlignsAndRotates) {
     // Lines start at the same x: the block is placed on its widest line.
     ExpectPoint(v[18].m_vPosition, screen({c.m_layout.x, c.m_layout.y + kLine}), c.m_pszName);
     // The far corner of the last glyph.
-    ExpectPoint(v[23].m_vPosition, screen({c.m_layout.x + 20, c.m_layout.y + 2 * kLine}), c.m_pszName);
+    ExpectPoint(v[23].m_vPosition, screen({c.m_layout.x + 20, c.m_layout.y + 2 * kLine}),
+                c.m_pszName);
     ExpectPoint(end, {c.m_layout.x + 20, c.m_layout.y + 2 * kLine}, c.m_pszName);
   }
 }
@@ -190,14 +208,15 @@ TEST_F(FontLayoutTest, GrowthActsAlongTheScreenAxesInBothLayouts) {
   };
   for (const auto& c : cases) {
     m_font.Mesh()->m_draws.clear();
-    const VECTOR3D end = Draw("A", {100, 50}, c.m_bFlags, 0xFFFFFFFF, nullptr, c.m_bTable ? table.data() : nullptr,
-                              stride);
+    const VECTOR3D end = Draw("A", {100, 50}, c.m_bFlags, 0xFFFFFFFF, nullptr,
+                              c.m_bTable ? table.data() : nullptr, stride);
     ExpectPoint(end, {110, 70}, c.m_pszName);  // growth does not move the pen
     const std::vector<FAKE_VERTEX>& v = Draws().back().m_vertices;
     ASSERT_EQ(v.size(), 6u);
     const int corner[6] = {0, 1, 2, 2, 1, 3};
     for (size_t i = 0; i < 6; i++) {
-      ExpectPoint(v[i].m_vPosition, c.m_corner[corner[i]], std::string(c.m_pszName) + " vertex " + std::to_string(i));
+      ExpectPoint(v[i].m_vPosition, c.m_corner[corner[i]],
+                  std::string(c.m_pszName) + " vertex " + std::to_string(i));
     }
   }
 }
@@ -210,18 +229,29 @@ TEST_F(FontLayoutTest, TouchTestIsStrictInsideTheRectangle) {
     bool m_bHit;
   } const cases[] = {
       // Rectangle (100, 50) to (130, 90).
-      {0, {115, 70}, true},    {0, {100, 70}, false},  {0, {100.5f, 70}, true}, {0, {130, 70}, false},
-      {0, {129.5f, 70}, true}, {0, {115, 50}, false},  {0, {115, 90}, false},   {0, {115, 89.5f}, true},
+      {0, {115, 70}, true},
+      {0, {100, 70}, false},
+      {0, {100.5f, 70}, true},
+      {0, {130, 70}, false},
+      {0, {129.5f, 70}, true},
+      {0, {115, 50}, false},
+      {0, {115, 90}, false},
+      {0, {115, 89.5f}, true},
       // Rotated: screen x from 50 to 90, screen y from 480 - 130 to 480 - 100.
-      {TEXT_FLAG_ROTATE_90, {70, 365}, true},   {TEXT_FLAG_ROTATE_90, {50, 365}, false},
-      {TEXT_FLAG_ROTATE_90, {90, 365}, false},  {TEXT_FLAG_ROTATE_90, {89.5f, 365}, true},
-      {TEXT_FLAG_ROTATE_90, {70, 350}, false},  {TEXT_FLAG_ROTATE_90, {70, 380}, false},
-      {TEXT_FLAG_ROTATE_90, {70, 379.5f}, true}, {TEXT_FLAG_ROTATE_90, {115, 70}, false},
+      {TEXT_FLAG_ROTATE_90, {70, 365}, true},
+      {TEXT_FLAG_ROTATE_90, {50, 365}, false},
+      {TEXT_FLAG_ROTATE_90, {90, 365}, false},
+      {TEXT_FLAG_ROTATE_90, {89.5f, 365}, true},
+      {TEXT_FLAG_ROTATE_90, {70, 350}, false},
+      {TEXT_FLAG_ROTATE_90, {70, 380}, false},
+      {TEXT_FLAG_ROTATE_90, {70, 379.5f}, true},
+      {TEXT_FLAG_ROTATE_90, {115, 70}, false},
   };
   for (const auto& c : cases) {
     VECTOR3D position(100.0f, 50.0f, 0.0f);
     const VECTOR2D touch(c.m_touch.x, c.m_touch.y);
-    EXPECT_EQ(m_font.TestHighLight("ignored", rect, c.m_bFlags, &position, &touch, SCREEN_HEIGHT), c.m_bHit)
+    EXPECT_EQ(m_font.TestHighLight("ignored", rect, c.m_bFlags, &position, &touch, SCREEN_HEIGHT),
+              c.m_bHit)
         << int(c.m_bFlags) << " at " << c.m_touch.x << ", " << c.m_touch.y;
     EXPECT_EQ(position.z, c.m_bHit ? 1.0f : 0.0f);
     EXPECT_EQ(position.x, 100.0f);
@@ -247,7 +277,8 @@ TEST_F(FontLayoutTest, TouchedTextIsHighlighted) {
     const VECTOR2D touch(c.m_touch.x, c.m_touch.y);
     const VECTOR3D end = Draw("AB", c.m_position, c.m_bFlags, 0xFF804000, &touch);
     EXPECT_EQ(end.z, c.m_bHit ? 1.0f : 0.0f) << c.m_pszName;
-    EXPECT_EQ(Draws().back().m_vertices[0].m_dwColor, c.m_bHit ? 0xFFFFFF00u : 0xFF804000u) << c.m_pszName;
+    EXPECT_EQ(Draws().back().m_vertices[0].m_dwColor, c.m_bHit ? 0xFFFFFF00u : 0xFF804000u)
+        << c.m_pszName;
   }
 }
 
@@ -260,7 +291,8 @@ TEST(HighLightColor, EveryLitChannelBecomesFull) {
 }
 
 TEST_F(FontLayoutTest, TransparentColourTurnsBlendingOff) {
-  const uint32_t cases[][2] = {{0x00FFFFFF, 0}, {0x01000000, RENDER_ALPHA}, {0xFF123456, RENDER_ALPHA}};
+  const uint32_t cases[][2] = {
+      {0x00FFFFFF, 0}, {0x01000000, RENDER_ALPHA}, {0xFF123456, RENDER_ALPHA}};
   for (const auto& c : cases) {
     Draw("A", {0, 0}, 0, c[0]);
     EXPECT_EQ(Draws().back().m_dwRenderFlags & RENDER_ALPHA, c[1]) << std::hex << c[0];
@@ -298,8 +330,8 @@ TEST_F(TextTestBase, FontWithoutMeshLaysOutButDrawsNothing) {
   font.AddChar('A', VECTOR4D(0.0f, 1.0f, 0.5f, 0.5f));
   const VECTOR3D position(10.0f, 20.0f, 0.0f);
   const VECTOR2D touch(15.0f, 25.0f);
-  const VECTOR3D end =
-      font.RenderText("AA\nA", &position, TEXT_FLAG_SHADOW, 0xFFFFFFFF, 8.0f, 10.0f, &touch, nullptr, 0);
+  const VECTOR3D end = font.RenderText("AA\nA", &position, TEXT_FLAG_SHADOW, 0xFFFFFFFF, 8.0f,
+                                       10.0f, &touch, nullptr, 0);
   EXPECT_FLOAT_EQ(end.x, 18.0f);
   EXPECT_FLOAT_EQ(end.y, 40.0f);
   EXPECT_EQ(end.z, 1.0f);

@@ -61,8 +61,11 @@ TEST_F(GridFontTest, KeysNameTheCellOfTheirCharacter) {
   ExpectGlyph(':', VECTOR4D(0, 0.125f, 0.0625f, 0.1875f));
   ExpectGlyph('9', VECTOR4D(0.5625f, 0.1875f, 0.625f, 0.25f));
   // Keys left out take the top-left cell; codes without a key stay undefined.
-  for (uint8_t code : {'A', 'z', ' ', ',', '.', ';', '@', '[', ']', '_', '!', '0'}) ExpectGlyph(code, kTopLeft);
-  for (uint8_t code : {0, 10, 37, 94, 96, 124, 126, 127, 128, 200, 255}) ExpectGlyph(code, kUndefined);
+  for (uint8_t code : {'A', 'z', ' ', ',', '.', ';', '@', '[', ']', '_', '!', '0'}) {
+    ExpectGlyph(code, kTopLeft);
+  }
+  for (uint8_t code : {0, 10, 37, 94, 96, 124, 126, 127, 128, 200, 255})
+    ExpectGlyph(code, kUndefined);
   // Every glyph is a cell wide: drawn exactly the requested size.
   EXPECT_FLOAT_EQ(m_font.MaxCell().x, 0.0625f);
   EXPECT_FLOAT_EQ(m_font.CalculateRect("CA", 12.0f, 12.0f).x, 24.0f);
@@ -104,8 +107,10 @@ TEST_F(GridFontTest, EachLoaderAttachesItsImageOrTracesItsFailure) {
     const char* m_pszAttach;
     const char* m_pszTrace;
   } const cases[] = {
-      {"file", "dir/grid.png", "file dir/grid.png", "# CVelmorFont::LoadTextureFromFile failed! (\"dir/grid.png\")\n"},
-      {"packer", "grid.tga", "packer grid.tga", "# CVelmorFont::LoadTextureFromPacker failed! (\"grid.tga\")\n"},
+      {"file", "dir/grid.png", "file dir/grid.png",
+       "# CVelmorFont::LoadTextureFromFile failed! (\"dir/grid.png\")\n"},
+      {"packer", "grid.tga", "packer grid.tga",
+       "# CVelmorFont::LoadTextureFromPacker failed! (\"grid.tga\")\n"},
       {"address", "grid.jpg", "address grid.jpg",
        "# CVelmorFont::MakeTextureFromAddress failed! (\"grid.jpg\")\n"},
   };
@@ -116,14 +121,19 @@ TEST_F(GridFontTest, EachLoaderAttachesItsImageOrTracesItsFailure) {
       ASSERT_EQ(font.Load(), RESULT_OK);
       strcpy(packer.m_szName, source.c_str());
       int32_t result = RESULT_OK;
-      if (std::string(c.m_pszName) == "file") result = font.LoadFontFromFileUtilsParameters(&parameters, source.c_str());
-      if (std::string(c.m_pszName) == "packer") result = font.LoadFontFromPackerUtilsParameters(&parameters, &packer);
+      if (std::string(c.m_pszName) == "file") {
+        result = font.LoadFontFromFileUtilsParameters(&parameters, source.c_str());
+      }
+      if (std::string(c.m_pszName) == "packer")
+        result = font.LoadFontFromPackerUtilsParameters(&parameters, &packer);
       if (std::string(c.m_pszName) == "address") {
-        result = font.MakeFontFromAddressUtilsParameters(&parameters, source.c_str(), data, sizeof(data));
+        result = font.MakeFontFromAddressUtilsParameters(&parameters, source.c_str(), data,
+                                                         sizeof(data));
       }
       ASSERT_EQ(font.Mesh()->m_attaches.size(), 1u);
-      const std::string attach = fails ? std::string(c.m_pszAttach).insert(strlen(c.m_pszName) + 1, "missing-")
-                                       : std::string(c.m_pszAttach);
+      const std::string attach =
+          fails ? std::string(c.m_pszAttach).insert(strlen(c.m_pszName) + 1, "missing-")
+                : std::string(c.m_pszAttach);
       EXPECT_EQ(font.Mesh()->m_attaches[0], attach + " flags 1 format 82 count 4294967295 stage 0");
       if (fails) {
         EXPECT_EQ(result, RESULT_FAILED) << c.m_pszName;

@@ -53,13 +53,16 @@ class CSceneWorld : public CWorld {
 class MessageBoxGlesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_settings = std::make_unique<CUtilsParametersStatic>(GetEngineSettingsText(), GetEngineSettingsLength());
-    const SCREEN_BUFFER_PROPERTIES properties = {2 * kWidth, kWidth, kHeight, SCREEN_PIXEL_FORMAT_565L,
-                                                 2 * kWidth * kHeight};
+    m_settings = std::make_unique<CUtilsParametersStatic>(GetEngineSettingsText(),
+                                                          GetEngineSettingsLength());
+    const SCREEN_BUFFER_PROPERTIES properties = {2 * kWidth, kWidth, kHeight,
+                                                 SCREEN_PIXEL_FORMAT_565L, 2 * kWidth * kHeight};
     m_screen.reset(CScreenBuffer::Create(properties));
     ASSERT_TRUE(m_screen);
     const std::string trace = m_dir.File("log.txt");
-    ASSERT_EQ(m_world.SetParameters(m_settings.get(), nullptr, nullptr, nullptr, nullptr, trace.c_str()), RESULT_OK);
+    ASSERT_EQ(
+        m_world.SetParameters(m_settings.get(), nullptr, nullptr, nullptr, nullptr, trace.c_str()),
+        RESULT_OK);
     ASSERT_EQ(eRegister_3D_GLES(&m_world), RESULT_OK);
     ASSERT_EQ(m_world.Load(m_screen.get(), kWidth, kHeight, 16, false, ORIENTATION_PORTRAIT, false,
                            DEVICE_ID_OPENGLES, m_dir.Path().c_str()),
@@ -89,7 +92,8 @@ class MessageBoxGlesTest : public ::testing::Test {
     const float halfW = kWidth / 2.0f, halfH = kHeight / 2.0f;
     const VECTOR3D normal(0, 0, 0);
     for (uint32_t q = 0; q < 4; q++) {
-      C3DObject* const quad = Engine()->Create3DObject(0x1010, RENDER_STATE_BLOCK | RENDER_NO_TEXTURE);
+      C3DObject* const quad =
+          Engine()->Create3DObject(0x1010, RENDER_STATE_BLOCK | RENDER_NO_TEXTURE);
       ASSERT_NE(quad, nullptr);
       const float x0 = (q & 1) * halfW, y0 = (q >> 1) * halfH;
       const uint32_t color = 0xFF000000 | kQuadrants[q];
@@ -125,10 +129,14 @@ TEST_F(MessageBoxGlesTest, OpenBoxShowsItsTextsOverTheCapturedScene) {
   // Uploads while the renderer's context is still current from its Load.
   CVelmorFont font(Shared());
   ASSERT_EQ(font.Load(), RESULT_OK);
-  ASSERT_EQ(font.MakeFontTTFFromAddress("", embedded_font_ttf, embedded_font_ttf_size, 32), RESULT_OK);
+  ASSERT_EQ(font.MakeFontTTFFromAddress("", embedded_font_ttf, embedded_font_ttf_size, 32),
+            RESULT_OK);
   MESSAGE_BOX_TEXTURES textures;
-  for (uint32_t i = DLG_UPPER_LEFT; i <= DLG_LOWER_RIGHT; i++) textures[i] = SolidTexture(kFrameColor, 0xFF);
-  for (uint32_t i = BUTTON_LEFT; i <= BUTTON_RIGHT; i++) textures[i] = SolidTexture(kButtonColor, 0xFF);
+  for (uint32_t i = DLG_UPPER_LEFT; i <= DLG_LOWER_RIGHT; i++) {
+    textures[i] = SolidTexture(kFrameColor, 0xFF);
+  }
+  for (uint32_t i = BUTTON_LEFT; i <= BUTTON_RIGHT; i++)
+    textures[i] = SolidTexture(kButtonColor, 0xFF);
   textures[DLG_BACKGROUND] = SolidTexture(0, 0);
   textures[DLG_BLANK] = SolidTexture(0, 0xFF);
   MakeScene();
@@ -136,16 +144,18 @@ TEST_F(MessageBoxGlesTest, OpenBoxShowsItsTextsOverTheCapturedScene) {
   ASSERT_TRUE(Frame([this] {
     for (C3DObject* quad : m_scene) quad->Render(SUBOBJ_ALL);
   }));
-  const std::vector<uint16_t> scene(m_screen->GetPixels(), m_screen->GetPixels() + kWidth * kHeight);
+  const std::vector<uint16_t> scene(m_screen->GetPixels(),
+                                    m_screen->GetPixels() + kWidth * kHeight);
   ASSERT_TRUE(Near565(scene[10 * kWidth + 10], kQuadrants[0]));
   ASSERT_TRUE(Near565(scene[470 * kWidth + 310], kQuadrants[3]));
 
   MessageProbe box(Shared());
   ASSERT_EQ(box.Load(textures), RESULT_OK);
   const char* const labels[2] = {"YES", "NO"};
-  ASSERT_EQ(box.PrepareDialogMessage("TITLE", "Some text", MESSAGE_TYPE_TWO_BUTTONS, &font, TEXT_FLAG_ROTATE_90,
-                                     0xFF000000 | kTextColor, 12.0f, 12.0f, labels),
-            RESULT_OK);
+  ASSERT_EQ(
+      box.PrepareDialogMessage("TITLE", "Some text", MESSAGE_TYPE_TWO_BUTTONS, &font,
+                               TEXT_FLAG_ROTATE_90, 0xFF000000 | kTextColor, 12.0f, 12.0f, labels),
+      RESULT_OK);
   box.PrepareFadeIn();
   Shared()->m_dTimeFactor = 1.0;
   box.FrameMove();
@@ -182,7 +192,8 @@ TEST_F(MessageBoxGlesTest, OpenBoxShowsItsTextsOverTheCapturedScene) {
   uint32_t leftText = 0;
   for (int32_t y = y0; y < y1; y++) {
     for (int32_t x = x0 + 1; x < kWidth / 2 - 10; x++) {
-      leftText += Near565(m_screen->GetPixel(static_cast<uint16_t>(x), static_cast<uint16_t>(y)), kTextColor);
+      leftText += Near565(m_screen->GetPixel(static_cast<uint16_t>(x), static_cast<uint16_t>(y)),
+                          kTextColor);
     }
   }
   EXPECT_GT(leftText, 20u);

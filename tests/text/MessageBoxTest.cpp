@@ -31,9 +31,11 @@ class RecordingFont : public FontProbe {
   explicit RecordingFont(SHARED_INFOS* shared) : FontProbe(shared) {
     for (uint16_t c = 32; c < 127; c++) AddChar(c, VECTOR4D(0.0f, 1.0f, 0.1f, 0.9f));
   }
-  VECTOR3D RenderText(const char* text, const VECTOR3D* position, uint8_t flags, uint32_t color, float size,
-                      float lineHeight, const VECTOR2D* touch, const void* growTable, uint32_t stride) override {
-    m_calls.push_back({text, *position, flags, color, size, lineHeight, touch || growTable || stride});
+  VECTOR3D RenderText(const char* text, const VECTOR3D* position, uint8_t flags, uint32_t color,
+                      float size, float lineHeight, const VECTOR2D* touch, const void* growTable,
+                      uint32_t stride) override {
+    m_calls.push_back(
+        {text, *position, flags, color, size, lineHeight, touch || growTable || stride});
     return VECTOR3D(0.0f, 0.0f, 0.0f);
   }
   std::vector<TEXT_CALL> m_calls;
@@ -53,10 +55,12 @@ class MessageBoxTest : public TextTestBase {
   ~MessageBoxTest() override { m_box.Unload(); }
 
   void LoadBox() { ASSERT_EQ(m_box.Load(m_textures), RESULT_OK); }
-  void Prepare(uint8_t type, bool rotated, uint32_t color = 0xFFD8D800, const char* const* labels = kLabels) {
-    ASSERT_EQ(m_box.PrepareDialogMessage(kTitle, kText, type, &m_font, rotated ? TEXT_FLAG_ROTATE_90 : 0, color, kSize,
-                                         kLine, labels),
-              RESULT_OK);
+  void Prepare(uint8_t type, bool rotated, uint32_t color = 0xFFD8D800,
+               const char* const* labels = kLabels) {
+    ASSERT_EQ(
+        m_box.PrepareDialogMessage(kTitle, kText, type, &m_font, rotated ? TEXT_FLAG_ROTATE_90 : 0,
+                                   color, kSize, kLine, labels),
+        RESULT_OK);
   }
   void Frames(uint32_t n) {
     for (uint32_t i = 0; i < n; i++) m_box.FrameMove();
@@ -71,7 +75,9 @@ class MessageBoxTest : public TextTestBase {
     m_box.Button()->m_draws.clear();
     m_box.Render();
     std::vector<bool> lit;
-    for (const FAKE_DRAW& draw : m_box.Button()->m_draws) lit.push_back(draw.m_dwRenderFlags & RENDER_LIGHTING);
+    for (const FAKE_DRAW& draw : m_box.Button()->m_draws) {
+      lit.push_back(draw.m_dwRenderFlags & RENDER_LIGHTING);
+    }
     return lit;
   }
 
@@ -105,7 +111,8 @@ TEST_F(MessageBoxTest, LoadBuildsFourScreenMeshesWithTheirTextures) {
     EXPECT_EQ(mesh->m_dwRenderFlags, 0x20C29u);
     ASSERT_EQ(mesh->m_dwNumSubObj, m.m_dwQuads);
     ASSERT_EQ(mesh->m_vertices.size(), 4 * m.m_dwQuads);
-    const std::vector<uint32_t>& indices = static_cast<FakeTextIndex*>(mesh->GetIndexCurrent())->m_indices;
+    const std::vector<uint32_t>& indices =
+        static_cast<FakeTextIndex*>(mesh->GetIndexCurrent())->m_indices;
     for (uint32_t i = 0; i < indices.size(); i++) EXPECT_EQ(indices[i], i);
     for (uint32_t k = 0; k < m.m_dwQuads; k++) {
       const ATTRIBUT* const r = mesh->Record(k);
@@ -117,7 +124,8 @@ TEST_F(MessageBoxTest, LoadBuildsFourScreenMeshesWithTheirTextures) {
       EXPECT_EQ(r->m_dwPrimitiveType, PRIMITIVE_TRIANGLE_STRIP);
       EXPECT_EQ(r->m_dwCullMode, CULL_CW);
       EXPECT_EQ(r->m_dwId, k);
-      EXPECT_EQ(mesh->GetOneTexture(k, 0), m_textures[m.m_dwFirstTexture + (m.m_dwQuads > 1 ? k : 0)]);
+      EXPECT_EQ(mesh->GetOneTexture(k, 0),
+                m_textures[m.m_dwFirstTexture + (m.m_dwQuads > 1 ? k : 0)]);
     }
     ASSERT_FALSE(mesh->m_ends.empty());
     EXPECT_EQ(mesh->m_ends.back(), m.m_bFinalized);
@@ -144,11 +152,19 @@ TEST_F(TextTestBase, BackdropCoordinatesFollowOrientationAndRenderer) {
     uint32_t m_dwDevice;
     float m_uv[4][2];
   } const cases[] = {
-      {ORIENTATION_LANDSCAPE_MINUS_90, DEVICE_ID_OPENGLES, {{0.625f, 0.0625f}, {0.625f, 1}, {0, 0.0625f}, {0, 1}}},
-      {ORIENTATION_LANDSCAPE_PLUS_90, DEVICE_ID_OPENGLES, {{0.625f, 0.0625f}, {0.625f, 1}, {0, 0.0625f}, {0, 1}}},
+      {ORIENTATION_LANDSCAPE_MINUS_90,
+       DEVICE_ID_OPENGLES,
+       {{0.625f, 0.0625f}, {0.625f, 1}, {0, 0.0625f}, {0, 1}}},
+      {ORIENTATION_LANDSCAPE_PLUS_90,
+       DEVICE_ID_OPENGLES,
+       {{0.625f, 0.0625f}, {0.625f, 1}, {0, 0.0625f}, {0, 1}}},
       {ORIENTATION_LANDSCAPE_PLUS_90, 0x01000020, {{1, 0}, {1, 1}, {0, 0}, {0, 1}}},
-      {ORIENTATION_PORTRAIT, DEVICE_ID_OPENGLES, {{0, 0.0625f}, {0.625f, 0.0625f}, {0, 1}, {0.625f, 1}}},
-      {ORIENTATION_PORTRAIT_UPSIDE_DOWN, DEVICE_ID_OPENGLES | 0x4, {{0, 0.0625f}, {0.625f, 0.0625f}, {0, 1}, {0.625f, 1}}},
+      {ORIENTATION_PORTRAIT,
+       DEVICE_ID_OPENGLES,
+       {{0, 0.0625f}, {0.625f, 0.0625f}, {0, 1}, {0.625f, 1}}},
+      {ORIENTATION_PORTRAIT_UPSIDE_DOWN,
+       DEVICE_ID_OPENGLES | 0x4,
+       {{0, 0.0625f}, {0.625f, 0.0625f}, {0, 1}, {0.625f, 1}}},
       // Both bits of the OpenGL ES identifier are needed.
       {ORIENTATION_PORTRAIT, 0x00000010, {{0, 0}, {1, 0}, {0, 1}, {1, 1}}},
       {ORIENTATION_PORTRAIT, 0x01000000, {{0, 0}, {1, 0}, {0, 1}, {1, 1}}},
@@ -160,8 +176,10 @@ TEST_F(TextTestBase, BackdropCoordinatesFollowOrientationAndRenderer) {
     MessageProbe box(m_pShared);
     ASSERT_EQ(box.Load(textures), RESULT_OK);
     for (uint32_t v = 0; v < 4; v++) {
-      EXPECT_EQ(box.Blank()->m_vertices[v].m_vUV.x, c.m_uv[v][0]) << c.m_eOrientation << " " << c.m_dwDevice;
-      EXPECT_EQ(box.Blank()->m_vertices[v].m_vUV.y, c.m_uv[v][1]) << c.m_eOrientation << " " << c.m_dwDevice;
+      EXPECT_EQ(box.Blank()->m_vertices[v].m_vUV.x, c.m_uv[v][0])
+          << c.m_eOrientation << " " << c.m_dwDevice;
+      EXPECT_EQ(box.Blank()->m_vertices[v].m_vUV.y, c.m_uv[v][1])
+          << c.m_eOrientation << " " << c.m_dwDevice;
       // The background lies the same way whatever the orientation.
       EXPECT_EQ(box.Background()->m_vertices[v].m_vUV.x, v < 2 ? 1.0f : 0.0f);
     }
@@ -204,7 +222,8 @@ struct SHAPE {
   }
 };
 
-void ExpectSlices(const FakeTextObject& mesh, const SHAPE& shape, bool nine, uint32_t color, const std::string& what) {
+void ExpectSlices(const FakeTextObject& mesh, const SHAPE& shape, bool nine, uint32_t color,
+                  const std::string& what) {
   const float b = kBorder;
   const float s[4] = {0, b, shape.m_fWidth - b, shape.m_fWidth};
   const float t[4] = {0, nine ? b : shape.m_fHeight, shape.m_fHeight - b, shape.m_fHeight};
@@ -218,7 +237,8 @@ void ExpectSlices(const FakeTextObject& mesh, const SHAPE& shape, bool nine, uin
                                    shape.At(s[column], bottom), shape.At(s[column + 1], bottom)};
       for (uint32_t c = 0; c < 4; c++) {
         const FAKE_VERTEX& v = mesh.m_vertices[4 * k + c];
-        const std::string where = what + " quad " + std::to_string(k) + " corner " + std::to_string(c);
+        const std::string where =
+            what + " quad " + std::to_string(k) + " corner " + std::to_string(c);
         ExpectXY(v.m_vPosition, corners[c].x, corners[c].y, where);
         EXPECT_EQ(v.m_vUV.x, c & 1 ? 1.0f : 0.0f) << where;
         EXPECT_EQ(v.m_vUV.y, c & 2 ? 1.0f : 0.0f) << where;
@@ -232,8 +252,8 @@ TEST_F(MessageBoxTest, DialogSizeAndMeshesForOneToFourButtonsInBothLayouts) {
   LoadBox();
   struct {
     uint8_t m_bType;
-    float m_fWidth, m_fHeight;       // the dialog
-    float m_fButtonW, m_fButtonH;    // one button
+    float m_fWidth, m_fHeight;     // the dialog
+    float m_fButtonW, m_fButtonH;  // one button
   } const cases[] = {
       {0, 90, 210, 70, 60},
       {1, 90, 300, 70, 80},
@@ -243,14 +263,16 @@ TEST_F(MessageBoxTest, DialogSizeAndMeshesForOneToFourButtonsInBothLayouts) {
   };
   for (const auto& c : cases) {
     for (bool rotated : {false, true}) {
-      const std::string what = "type " + std::to_string(c.m_bType) + (rotated ? " rotated" : " upright");
+      const std::string what =
+          "type " + std::to_string(c.m_bType) + (rotated ? " rotated" : " upright");
       Prepare(c.m_bType, rotated, 0x80123456);
       EXPECT_FLOAT_EQ(m_box.Width(), c.m_fWidth) << what;
       EXPECT_FLOAT_EQ(m_box.Height(), c.m_fHeight) << what;
       EXPECT_FLOAT_EQ(m_box.Border(), kBorder) << what;
-      ExpectSlices(*m_box.Frame(), {c.m_fWidth, c.m_fHeight, 0, 0, rotated}, true, 0x80FFFFFF, what + " frame");
-      ExpectSlices(*m_box.Button(), {c.m_fButtonW, c.m_fButtonH, 160, 240, rotated}, false, 0x80FFFFFF,
-                   what + " button");
+      ExpectSlices(*m_box.Frame(), {c.m_fWidth, c.m_fHeight, 0, 0, rotated}, true, 0x80FFFFFF,
+                   what + " frame");
+      ExpectSlices(*m_box.Button(), {c.m_fButtonW, c.m_fButtonH, 160, 240, rotated}, false,
+                   0x80FFFFFF, what + " button");
     }
   }
   // Spot checks of the turned layout: the frame's top-left corner goes to the left of the
@@ -278,14 +300,16 @@ TEST_F(MessageBoxTest, TextsAndButtonsAreStackedAlongTheDialog) {
   };
   for (const auto& c : cases) {
     for (bool rotated : {false, true}) {
-      const std::string what = "type " + std::to_string(c.m_bType) + (rotated ? " rotated" : " upright");
+      const std::string what =
+          "type " + std::to_string(c.m_bType) + (rotated ? " rotated" : " upright");
       Prepare(c.m_bType, rotated, 0xC0A0B0C0);
       m_box.PrepareFadeIn();
       m_font.m_calls.clear();
       m_box.Button()->m_draws.clear();
       m_box.Render();
 
-      const uint8_t flags = TEXT_FLAG_CENTER_X | TEXT_FLAG_CENTER_Y | (rotated ? TEXT_FLAG_ROTATE_90 : 0);
+      const uint8_t flags =
+          TEXT_FLAG_CENTER_X | TEXT_FLAG_CENTER_Y | (rotated ? TEXT_FLAG_ROTATE_90 : 0);
       ASSERT_EQ(m_font.m_calls.size(), 2 + c.m_buttons.size()) << what;
       std::vector<std::string> texts = {kTitle, kText};
       std::vector<float> offsets = {c.m_fTitle, c.m_fText};
@@ -367,8 +391,8 @@ TEST_F(MessageBoxTest, HitBoxesAreStrictAndTheLastHitButtonWins) {
     m_box.PrepareFadeIn();
     Touch(c.m_fX, c.m_fY, c.m_bDown);
     const std::vector<bool> lit = RenderLit();
-    EXPECT_EQ(m_box.GetState(), c.m_bState) << int(c.m_bType) << (c.m_bRotated ? " rotated " : " upright ") << c.m_fX
-                                            << ", " << c.m_fY;
+    EXPECT_EQ(m_box.GetState(), c.m_bState)
+        << int(c.m_bType) << (c.m_bRotated ? " rotated " : " upright ") << c.m_fX << ", " << c.m_fY;
     EXPECT_EQ(lit, c.m_lit) << c.m_fX << ", " << c.m_fY;
   }
 }
@@ -403,7 +427,9 @@ TEST_F(MessageBoxTest, FadesTakeOneOverHundredTimesTheTimeFactorFrames) {
   LoadBox();
   m_pShared->m_dTimeFactor = 0.0025;  // a quarter per frame
   Prepare(MESSAGE_TYPE_ONE_BUTTON, true, 0xDFFFFFFF);
-  for (FakeTextObject* mesh : {m_box.Frame(), m_box.Button(), m_box.Background()}) EXPECT_EQ(mesh->m_dwTFactor, 0u);
+  for (FakeTextObject* mesh : {m_box.Frame(), m_box.Button(), m_box.Background()}) {
+    EXPECT_EQ(mesh->m_dwTFactor, 0u);
+  }
   EXPECT_EQ(m_box.Blank()->m_dwTFactor, 0xFFFFFFFFu);
 
   struct STEP {
@@ -415,16 +441,19 @@ TEST_F(MessageBoxTest, FadesTakeOneOverHundredTimesTheTimeFactorFrames) {
   };
   m_box.PrepareFadeIn();
   // The frame shows at the colour's alpha at once; button and background fade, capped by it.
-  const STEP fadeIn[] = {{0.25f, true, 0xDF, 63, 0}, {0.5f, true, 0xDF, 127, 0}, {0.75f, true, 0xDF, 191, 0},
-                         {1.0f, true, 0xDF, 0xDF, 0}, {1.0f, false, 0xDF, 0xDF, 0}, {1.0f, false, 0xDF, 0xDF, 0}};
-  const STEP fadeOut[] = {{0.75f, true, 191, 191, 0}, {0.5f, true, 127, 127, 0}, {0.25f, true, 63, 63, 0},
-                          {0.0f, true, 0, 0, 1},      {0.0f, false, 0, 0, 1},    {0.0f, false, 0, 0, 1}};
+  const STEP fadeIn[] = {{0.25f, true, 0xDF, 63, 0},   {0.5f, true, 0xDF, 127, 0},
+                         {0.75f, true, 0xDF, 191, 0},  {1.0f, true, 0xDF, 0xDF, 0},
+                         {1.0f, false, 0xDF, 0xDF, 0}, {1.0f, false, 0xDF, 0xDF, 0}};
+  const STEP fadeOut[] = {{0.75f, true, 191, 191, 0}, {0.5f, true, 127, 127, 0},
+                          {0.25f, true, 63, 63, 0},   {0.0f, true, 0, 0, 1},
+                          {0.0f, false, 0, 0, 1},     {0.0f, false, 0, 0, 1}};
   for (const auto* steps : {fadeIn, fadeOut}) {
     if (steps == fadeOut) m_box.PrepareFadeOut();
     for (size_t i = 0; i < 6; i++) {
       m_box.FrameMove();
       const STEP& s = steps[i];
-      const std::string what = (steps == fadeIn ? "fade-in frame " : "fade-out frame ") + std::to_string(i + 1);
+      const std::string what =
+          (steps == fadeIn ? "fade-in frame " : "fade-out frame ") + std::to_string(i + 1);
       EXPECT_EQ(m_box.Progress(), s.m_fProgress) << what;
       EXPECT_EQ(m_box.Animating(), s.m_bAnimating) << what;
       EXPECT_EQ(m_box.Frame()->m_dwTFactor, s.m_bFrame * 0x01010101u) << what;
@@ -461,8 +490,8 @@ TEST_F(MessageBoxTest, FrameBouncesWhileFadingInAndIsFullSizeWhileFadingOut) {
     uint32_t m_dwFrames;
     bool m_bFadeOut;
     float m_fScale;
-  } const cases[] = {{0, false, 0.0f}, {1, false, 0.3025f}, {2, false, 0.7725f}, {4, false, 1.0f},
-                     {10, false, 1.0f}, {0, true, 1.0f},    {2, true, 1.0f}};
+  } const cases[] = {{0, false, 0.0f},  {1, false, 0.3025f}, {2, false, 0.7725f}, {4, false, 1.0f},
+                     {10, false, 1.0f}, {0, true, 1.0f},     {2, true, 1.0f}};
   for (const auto& c : cases) {
     if (c.m_bFadeOut && c.m_dwFrames == 0) m_box.PrepareFadeOut();
     Frames(c.m_dwFrames);
@@ -480,9 +509,11 @@ TEST_F(MessageBoxTest, FrameBouncesWhileFadingInAndIsFullSizeWhileFadingOut) {
 
 TEST(BounceEaseOut, ReachesOneThenDipsBackThreeTimes) {
   const float cases[][2] = {
-      {0.0f, 0.0f},        {0.2f, 0.3025f},       {1 / 2.75f, 1.0f},   {1.5f / 2.75f, 0.75f},
-      {2 / 2.75f, 1.0f},   {2.25f / 2.75f, 0.9375f}, {2.5f / 2.75f, 1.0f}, {2.625f / 2.75f, 0.984375f},
-      {1.0f, 1.0f},        {0.35f, 0.92640625f},
+      {0.0f, 0.0f},         {0.2f, 0.3025f},
+      {1 / 2.75f, 1.0f},    {1.5f / 2.75f, 0.75f},
+      {2 / 2.75f, 1.0f},    {2.25f / 2.75f, 0.9375f},
+      {2.5f / 2.75f, 1.0f}, {2.625f / 2.75f, 0.984375f},
+      {1.0f, 1.0f},         {0.35f, 0.92640625f},
   };
   for (const auto& c : cases) EXPECT_NEAR(BounceEaseOut(c[0]), c[1], 2e-6f) << c[0];
   for (int i = 0; i <= 1000; i++) {
@@ -496,13 +527,17 @@ TEST_F(MessageBoxTest, TypeAboveFourButtonsIsRefusedAndChangesNothing) {
   LoadBox();
   Prepare(MESSAGE_TYPE_TWO_BUTTONS, false);
   const std::vector<FAKE_VERTEX> frame = m_box.Frame()->m_vertices;
-  EXPECT_EQ(m_box.PrepareDialogMessage(kTitle, kText, 4, &m_font, 0, 0xFFFFFFFF, 30, 30, nullptr), RESULT_FAILED);
-  EXPECT_EQ(m_box.PrepareDialogMessage(kTitle, kText, 255, &m_font, 0, 0xFFFFFFFF, 30, 30, nullptr), RESULT_FAILED);
-  EXPECT_EQ(m_box.PrepareDialogMessage(kTitle, kText, 0, nullptr, 0, 0xFFFFFFFF, 30, 30, nullptr), RESULT_FAILED);
+  EXPECT_EQ(m_box.PrepareDialogMessage(kTitle, kText, 4, &m_font, 0, 0xFFFFFFFF, 30, 30, nullptr),
+            RESULT_FAILED);
+  EXPECT_EQ(m_box.PrepareDialogMessage(kTitle, kText, 255, &m_font, 0, 0xFFFFFFFF, 30, 30, nullptr),
+            RESULT_FAILED);
+  EXPECT_EQ(m_box.PrepareDialogMessage(kTitle, kText, 0, nullptr, 0, 0xFFFFFFFF, 30, 30, nullptr),
+            RESULT_FAILED);
   EXPECT_EQ(m_box.GetType(), MESSAGE_TYPE_TWO_BUTTONS);
   EXPECT_FLOAT_EQ(m_box.Width(), 90);
-  for (size_t i = 0; i < frame.size(); i++) ExpectXY(m_box.Frame()->m_vertices[i].m_vPosition, frame[i].m_vPosition.x,
-                                                      frame[i].m_vPosition.y, "kept vertex");
+  for (size_t i = 0; i < frame.size(); i++)
+    ExpectXY(m_box.Frame()->m_vertices[i].m_vPosition, frame[i].m_vPosition.x,
+             frame[i].m_vPosition.y, "kept vertex");
   m_box.PrepareFadeIn();
   Touch(160, 350);
   m_box.Render();
@@ -511,7 +546,8 @@ TEST_F(MessageBoxTest, TypeAboveFourButtonsIsRefusedAndChangesNothing) {
 
 TEST_F(MessageBoxTest, BoxWithoutMeshesDrawsNothingAndNeverCrashes) {
   // Before Load.
-  EXPECT_EQ(m_box.PrepareDialogMessage(kTitle, kText, 1, &m_font, TEXT_FLAG_ROTATE_90, 0xFFFFFFFF, 12, 12, nullptr),
+  EXPECT_EQ(m_box.PrepareDialogMessage(kTitle, kText, 1, &m_font, TEXT_FLAG_ROTATE_90, 0xFFFFFFFF,
+                                       12, 12, nullptr),
             RESULT_OK);
   m_box.PrepareFadeIn();
   m_pShared->m_dTimeFactor = 0.01;

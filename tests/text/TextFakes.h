@@ -50,7 +50,8 @@ class FakeTextObject : public C3DObject {
 
   int32_t InitConstruct(uint32_t numSubObj, uint32_t numVertex, uint32_t numIndex) override {
     if (C3DObject::InitConstruct(numSubObj, numVertex, numIndex) < 0) return RESULT_FAILED;
-    FAKE_VERTEX unwritten{VECTOR3D(UNWRITTEN, UNWRITTEN, UNWRITTEN), 0xDEADBEEF, VECTOR2D(UNWRITTEN, UNWRITTEN)};
+    FAKE_VERTEX unwritten{VECTOR3D(UNWRITTEN, UNWRITTEN, UNWRITTEN), 0xDEADBEEF,
+                          VECTOR2D(UNWRITTEN, UNWRITTEN)};
     m_vertices.assign(numVertex, unwritten);
     m_pIndexCurrent = nullptr;
     delete m_pIndex;
@@ -60,11 +61,13 @@ class FakeTextObject : public C3DObject {
     m_pIndexCurrent = m_pIndex;
     return RESULT_OK;
   }
-  void SetVertex(uint32_t vertex, const VECTOR3D& position, uint32_t color, const VECTOR2D& uv, const VECTOR3D&,
-                 uint32_t) override {
+  void SetVertex(uint32_t vertex, const VECTOR3D& position, uint32_t color, const VECTOR2D& uv,
+                 const VECTOR3D&, uint32_t) override {
     m_vertices.at(vertex) = FAKE_VERTEX{position, color, uv};
   }
-  void SetOnePrimitiveType(uint32_t s, uint32_t type) override { Record(s)->m_dwPrimitiveType = type; }
+  void SetOnePrimitiveType(uint32_t s, uint32_t type) override {
+    Record(s)->m_dwPrimitiveType = type;
+  }
   uint32_t GetOnePrimitiveType(uint32_t s) override { return Record(s)->m_dwPrimitiveType; }
   void SetOneCullMode(uint32_t s, uint32_t mode) override { Record(s)->m_dwCullMode = mode; }
   uint32_t GetOneCullMode(uint32_t s) override { return Record(s)->m_dwCullMode; }
@@ -84,19 +87,21 @@ class FakeTextObject : public C3DObject {
                               uint32_t stage) override {
     return Attach("file", flags, format, path, count, stage);
   }
-  int32_t LoadTextureFromPacker(uint32_t flags, uint32_t format, _RES_PACKER* packer, uint32_t count,
-                                uint32_t stage) override {
+  int32_t LoadTextureFromPacker(uint32_t flags, uint32_t format, _RES_PACKER* packer,
+                                uint32_t count, uint32_t stage) override {
     return Attach("packer", flags, format, packer->m_szName, count, stage);
   }
-  int32_t MakeTextureFromAddress(uint32_t flags, uint32_t format, void*, uint32_t, uint32_t count, uint32_t stage,
-                                 const char* name) override {
+  int32_t MakeTextureFromAddress(uint32_t flags, uint32_t format, void*, uint32_t, uint32_t count,
+                                 uint32_t stage, const char* name) override {
     return Attach("address", flags, format, name, count, stage);
   }
   void Render(uint32_t count) override {
     ASSERT_EQ(count, SUBOBJ_ALL);
     FAKE_DRAW draw{*m_pMatrix, m_dwRenderFlags, m_dwTFactor, {}};
     const ATTRIBUT* const record = m_pIndexCurrent->GetSubObjParsing(0);
-    for (uint32_t v = 0; v < record->m_dwNumVertex; v++) draw.m_vertices.push_back(m_vertices.at(v));
+    for (uint32_t v = 0; v < record->m_dwNumVertex; v++) {
+      draw.m_vertices.push_back(m_vertices.at(v));
+    }
     m_draws.push_back(draw);
   }
 
@@ -111,8 +116,8 @@ class FakeTextObject : public C3DObject {
   int32_t Attach(const char* how, uint32_t flags, uint32_t format, const char* name, uint32_t count,
                  uint32_t stage) {
     std::ostringstream call;
-    call << how << " " << (name ? name : "(null)") << " flags " << flags << " format " << format << " count "
-         << count << " stage " << stage;
+    call << how << " " << (name ? name : "(null)") << " flags " << flags << " format " << format
+         << " count " << count << " stage " << stage;
     m_attaches.push_back(call.str());
     return name && strstr(name, "missing") ? RESULT_FAILED : RESULT_OK;
   }
@@ -122,8 +127,8 @@ class FakeTextObject : public C3DObject {
 class FakeTextTexture : public C3DTexture {
  public:
   explicit FakeTextTexture(bool failUpload) : m_bFailUpload(failUpload) {}
-  int32_t MakeTextureFromRaw(uint16_t width, uint16_t height, uint8_t bitsPerPixel, const void* pixels,
-                             uint32_t flags, const char* name) override {
+  int32_t MakeTextureFromRaw(uint16_t width, uint16_t height, uint8_t bitsPerPixel,
+                             const void* pixels, uint32_t flags, const char* name) override {
     if (m_bFailUpload) return RESULT_FAILED;
     const size_t bytes = static_cast<size_t>(width) * height * bitsPerPixel / 8;
     const uint8_t* const p = static_cast<const uint8_t*>(pixels);
@@ -160,7 +165,9 @@ class FakeTextEngine : public C3DEngine {
   }
   int32_t Delete3DObject(C3DObject* object) override { return Release3DObject(object); }
   C3DObjectIndex* Create3DObjectIndex(uint32_t, uint32_t, INDEX_TYPE) override { return nullptr; }
-  int32_t Delete3DObjectIndex(C3DObjectIndex* index) override { return Release3DObjectIndex(index); }
+  int32_t Delete3DObjectIndex(C3DObjectIndex* index) override {
+    return Release3DObjectIndex(index);
+  }
   C3DTexture* CreateTexture(uint32_t flags, uint32_t format) override {
     return AddTexture(new FakeTextTexture(m_bFailUploads), flags, format);
   }
@@ -168,7 +175,9 @@ class FakeTextEngine : public C3DEngine {
   C3DShader* CreateShader(uint32_t, uint32_t) override { return nullptr; }
   int32_t DeleteShader(C3DShader*) override { return RESULT_FAILED; }
   C3DStencilShadow* CreateStencilShadow(uint32_t, uint32_t) override { return nullptr; }
-  int32_t DeleteStencilShadow(C3DStencilShadow* shadow) override { return ReleaseStencilShadow(shadow); }
+  int32_t DeleteStencilShadow(C3DStencilShadow* shadow) override {
+    return ReleaseStencilShadow(shadow);
+  }
   int32_t StencilShadowCompatible() override { return RESULT_FAILED; }
 
   size_t ObjectCount() { return Count(m_plistObjects); }
@@ -181,7 +190,9 @@ class FakeTextEngine : public C3DEngine {
     return 0;
   }
   // The first listed texture, or null.
-  FakeTextTexture* FirstTexture() { return static_cast<FakeTextTexture*>(m_plistTextures.GetFirst()); }
+  FakeTextTexture* FirstTexture() {
+    return static_cast<FakeTextTexture*>(m_plistTextures.GetFirst());
+  }
 
   uint32_t m_dwObjectsLeft = 0xFFFFFFFF;
   bool m_bFailUploads = false;

@@ -22,7 +22,9 @@ namespace {
 
 const char* const kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-std::vector<uint8_t> EmbeddedBytes() { return {embedded_font_ttf, embedded_font_ttf + embedded_font_ttf_size}; }
+std::vector<uint8_t> EmbeddedBytes() {
+  return {embedded_font_ttf, embedded_font_ttf + embedded_font_ttf_size};
+}
 
 std::vector<uint8_t> FileBytes(const char* path) {
   std::ifstream in(path, std::ios::binary);
@@ -51,7 +53,8 @@ REFERENCE_FONT RenderReference(const std::vector<uint8_t>& font, uint8_t pixelSi
   FT_Library library = nullptr;
   FT_Face face = nullptr;
   EXPECT_EQ(FT_Init_FreeType(&library), 0);
-  EXPECT_EQ(FT_New_Memory_Face(library, font.data(), static_cast<FT_Long>(font.size()), 0, &face), 0);
+  EXPECT_EQ(FT_New_Memory_Face(library, font.data(), static_cast<FT_Long>(font.size()), 0, &face),
+            0);
   EXPECT_EQ(FT_Set_Pixel_Sizes(face, pixelSize, 0), 0);
   for (uint32_t c = 0; c < 256; c++) {
     REFERENCE_GLYPH& g = reference.m_tabGlyph[c];
@@ -76,7 +79,9 @@ REFERENCE_FONT RenderReference(const std::vector<uint8_t>& font, uint8_t pixelSi
   return reference;
 }
 
-int32_t Texels(float units, uint32_t size) { return static_cast<int32_t>(std::lround(units * size)); }
+int32_t Texels(float units, uint32_t size) {
+  return static_cast<int32_t>(std::lround(units * size));
+}
 
 // The atlas cell of a code as its rectangle describes it, in texels.
 struct CELL {
@@ -90,11 +95,14 @@ CELL CellOf(const VECTOR4D& rect, uint32_t height) {
 
 // Every texel inside a glyph's cell equals FreeType's bitmap of that glyph where the bitmap
 // lies, and 0 elsewhere; texels that a neighbour's bitmap box also covers are left out.
-void ExpectAtlasMatches(const FontProbe& font, const FakeTextTexture& texture, const REFERENCE_FONT& reference) {
+void ExpectAtlasMatches(const FontProbe& font, const FakeTextTexture& texture,
+                        const REFERENCE_FONT& reference) {
   const uint32_t height = texture.m_wHeight;
   ASSERT_EQ(texture.m_wWidth, 256);
   ASSERT_EQ(texture.m_pixels.size(), 256u * height);
-  auto inside = [&](int32_t x, int32_t y) { return x >= 0 && x < 256 && y >= 0 && y < static_cast<int32_t>(height); };
+  auto inside = [&](int32_t x, int32_t y) {
+    return x >= 0 && x < 256 && y >= 0 && y < static_cast<int32_t>(height);
+  };
 
   // How many glyph boxes cover each texel.
   std::vector<uint8_t> boxes(256u * height, 0);
@@ -122,14 +130,16 @@ void ExpectAtlasMatches(const FontProbe& font, const FakeTextTexture& texture, c
     for (int32_t y = cell.m_iRow; y < cell.m_iRow + cell.m_iHeight; y++) {
       for (int32_t x = cell.m_iColumn; x < cell.m_iColumn + cell.m_iWidth; x++) {
         if (!inside(x, y)) continue;
-        const bool inBox = g.m_bLoaded && y >= top && y < top + g.m_iRows && x >= left && x < left + g.m_iWidth;
+        const bool inBox =
+            g.m_bLoaded && y >= top && y < top + g.m_iRows && x >= left && x < left + g.m_iWidth;
         if (boxes[y * 256 + x] > (inBox ? 1 : 0)) continue;
         const uint8_t expected = inBox ? g.m_coverage[(y - top) * g.m_iWidth + (x - left)] : 0;
         wrong += texture.m_pixels[y * 256 + x] != expected;
         compared += expected != 0;
       }
     }
-    EXPECT_EQ(wrong, 0u) << "code " << c << " cell at column " << cell.m_iColumn << ", row " << cell.m_iRow;
+    EXPECT_EQ(wrong, 0u) << "code " << c << " cell at column " << cell.m_iColumn << ", row "
+                         << cell.m_iRow;
   }
   EXPECT_GT(compared, 0u);
 }
@@ -168,16 +178,18 @@ struct FONT_CASE {
 };
 void PrintTo(const FONT_CASE& c, std::ostream* out) { *out << c.m_pszName; }
 
-class TrueTypeAtlasCases : public TrueTypeFontTest, public ::testing::WithParamInterface<FONT_CASE> {};
+class TrueTypeAtlasCases : public TrueTypeFontTest,
+                           public ::testing::WithParamInterface<FONT_CASE> {};
 
 TEST_P(TrueTypeAtlasCases, UploadedTexelsAreFreeTypeBitmapsInTheirCells) {
   const FONT_CASE& param = GetParam();
   const std::vector<uint8_t> bytes = param.m_bFromFile ? FileBytes(kDejaVuSans) : EmbeddedBytes();
   ASSERT_FALSE(bytes.empty());
-  const int32_t result = param.m_bFromFile
-                             ? m_font.LoadFontTTFFromFile(kDejaVuSans, param.m_bPixelSize)
-                             : m_font.MakeFontTTFFromAddress("", bytes.data(), static_cast<uint32_t>(bytes.size()),
-                                                             param.m_bPixelSize);
+  const int32_t result =
+      param.m_bFromFile
+          ? m_font.LoadFontTTFFromFile(kDejaVuSans, param.m_bPixelSize)
+          : m_font.MakeFontTTFFromAddress("", bytes.data(), static_cast<uint32_t>(bytes.size()),
+                                          param.m_bPixelSize);
   ASSERT_EQ(result, RESULT_OK);
 
   ASSERT_EQ(m_engine.TextureCount(), 1u);
@@ -212,17 +224,20 @@ TEST_P(TrueTypeAtlasCases, UploadedTexelsAreFreeTypeBitmapsInTheirCells) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, TrueTypeAtlasCases,
-                         ::testing::Values(FONT_CASE{"Embedded32", false, 32}, FONT_CASE{"Embedded9", false, 9},
+                         ::testing::Values(FONT_CASE{"Embedded32", false, 32},
+                                           FONT_CASE{"Embedded9", false, 9},
                                            FONT_CASE{"FileDejaVuSans20", true, 20}),
                          [](const auto& info) { return std::string(info.param.m_pszName); });
 
 TEST_F(TrueTypeFontTest, EmbeddedFontAtThirtyTwoPixelsFitsInAThousandRows) {
-  ASSERT_EQ(m_font.MakeFontTTFFromAddress("", embedded_font_ttf, embedded_font_ttf_size, 32), RESULT_OK);
+  ASSERT_EQ(m_font.MakeFontTTFFromAddress("", embedded_font_ttf, embedded_font_ttf_size, 32),
+            RESULT_OK);
   EXPECT_LE(m_engine.FirstTexture()->m_wHeight, 1024);
 }
 
 TEST_F(TrueTypeFontTest, RectanglesHoldTheCellColumnsShiftedLeft) {
-  ASSERT_EQ(m_font.MakeFontTTFFromAddress("", embedded_font_ttf, embedded_font_ttf_size, 32), RESULT_OK);
+  ASSERT_EQ(m_font.MakeFontTTFFromAddress("", embedded_font_ttf, embedded_font_ttf_size, 32),
+            RESULT_OK);
   const uint32_t height = m_engine.FirstTexture()->m_wHeight;
   for (uint32_t c = 0; c < 256; c++) {
     const VECTOR4D& g = m_font.Glyph(c);
@@ -260,7 +275,9 @@ TEST_F(TrueTypeFontTest, GlyphThatFreeTypeCannotLoadGetsNoCoverage) {
   FT_Library library = nullptr;
   FT_Face face = nullptr;
   ASSERT_EQ(FT_Init_FreeType(&library), 0);
-  ASSERT_EQ(FT_New_Memory_Face(library, original.data(), static_cast<FT_Long>(original.size()), 0, &face), 0);
+  ASSERT_EQ(
+      FT_New_Memory_Face(library, original.data(), static_cast<FT_Long>(original.size()), 0, &face),
+      0);
   const FT_UInt glyphA = FT_Get_Char_Index(face, 'A');
   FT_Done_Face(face);
   FT_Done_FreeType(library);
@@ -271,7 +288,9 @@ TEST_F(TrueTypeFontTest, GlyphThatFreeTypeCannotLoadGetsNoCoverage) {
   ASSERT_TRUE(reference.m_tabGlyph['@'].m_bLoaded);
   ASSERT_TRUE(reference.m_tabGlyph['B'].m_bLoaded);
 
-  ASSERT_EQ(m_font.MakeFontTTFFromAddress("", broken.data(), static_cast<uint32_t>(broken.size()), 32), RESULT_OK);
+  ASSERT_EQ(
+      m_font.MakeFontTTFFromAddress("", broken.data(), static_cast<uint32_t>(broken.size()), 32),
+      RESULT_OK);
   // The cell of 'A' (placed right after '@') is empty and only the gap wide; every other
   // cell, the glyphs built from 'A' included, holds what FreeType renders.
   ExpectAtlasMatches(m_font, *m_engine.FirstTexture(), reference);
@@ -279,7 +298,8 @@ TEST_F(TrueTypeFontTest, GlyphThatFreeTypeCannotLoadGetsNoCoverage) {
 
 TEST_F(TrueTypeFontTest, AtlasThatCannotBeUploadedLeavesTheMeshWithoutTexture) {
   m_engine.m_bFailUploads = true;
-  EXPECT_EQ(m_font.MakeFontTTFFromAddress("", embedded_font_ttf, embedded_font_ttf_size, 16), RESULT_FAILED);
+  EXPECT_EQ(m_font.MakeFontTTFFromAddress("", embedded_font_ttf, embedded_font_ttf_size, 16),
+            RESULT_FAILED);
   EXPECT_FALSE(m_font.AllUndefined());
   EXPECT_EQ(m_font.Mesh()->GetOneTexture(0, 0), nullptr);
   EXPECT_EQ(m_engine.TextureCount(), 0u);
@@ -310,14 +330,15 @@ TEST_F(TrueTypeFontTest, BitmapFaceIsOpenedByFreeTypeButRefused) {
   FT_Library library = nullptr;
   FT_Face face = nullptr;
   ASSERT_EQ(FT_Init_FreeType(&library), 0);
-  ASSERT_EQ(FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(kBitmapFont), sizeof(kBitmapFont) - 1, 0,
-                               &face),
+  ASSERT_EQ(FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(kBitmapFont),
+                               sizeof(kBitmapFont) - 1, 0, &face),
             0);
   EXPECT_FALSE(face->face_flags & FT_FACE_FLAG_SCALABLE);
   FT_Done_Face(face);
   FT_Done_FreeType(library);
 
-  EXPECT_EQ(m_font.MakeFontTTFFromAddress("", kBitmapFont, sizeof(kBitmapFont) - 1, 8), RESULT_FAILED);
+  EXPECT_EQ(m_font.MakeFontTTFFromAddress("", kBitmapFont, sizeof(kBitmapFont) - 1, 8),
+            RESULT_FAILED);
   EXPECT_TRUE(m_font.AllUndefined());
   EXPECT_EQ(m_engine.TextureCount(), 0u);
 }
@@ -328,7 +349,8 @@ TEST_F(TrueTypeFontTest, RefusedSourcesAndSizesChangeNothing) {
   EXPECT_EQ(m_font.MakeFontTTFFromAddress("", nullptr, 100, 32), RESULT_FAILED);
   EXPECT_EQ(m_font.LoadFontTTFFromFile(m_dir.File("missing.ttf").c_str(), 32), RESULT_FAILED);
   // At 255 pixels the widest cells no longer fit a row nor the 8-bit cell height.
-  EXPECT_EQ(m_font.MakeFontTTFFromAddress("", embedded_font_ttf, embedded_font_ttf_size, 255), RESULT_FAILED);
+  EXPECT_EQ(m_font.MakeFontTTFFromAddress("", embedded_font_ttf, embedded_font_ttf_size, 255),
+            RESULT_FAILED);
   EXPECT_TRUE(m_font.AllUndefined());
   EXPECT_EQ(m_engine.TextureCount(), 0u);
 }
@@ -343,7 +365,8 @@ TEST_F(TrueTypeFontTest, PackageEntryIsReadWholeOrRefused) {
   struct PACKER_CASE {
     uint32_t m_dwSize;
     int32_t m_iResult;
-  } const cases[] = {{embedded_font_ttf_size, RESULT_OK}, {embedded_font_ttf_size + 1, RESULT_FAILED}};
+  } const cases[] = {{embedded_font_ttf_size, RESULT_OK},
+                     {embedded_font_ttf_size + 1, RESULT_FAILED}};
   for (const PACKER_CASE& c : cases) {
     _RES_PACKER packer{};
     packer.m_pFile = fopen(path.c_str(), "rb");
@@ -358,7 +381,8 @@ TEST_F(TrueTypeFontTest, PackageEntryIsReadWholeOrRefused) {
 
 TEST_F(TextTestBase, FontWithoutMeshRefusesEveryAtlas) {
   FontProbe font(m_pShared);
-  EXPECT_EQ(font.MakeFontTTFFromAddress("", embedded_font_ttf, embedded_font_ttf_size, 32), RESULT_FAILED);
+  EXPECT_EQ(font.MakeFontTTFFromAddress("", embedded_font_ttf, embedded_font_ttf_size, 32),
+            RESULT_FAILED);
   EXPECT_EQ(font.LoadFontTTFFromFile(kDejaVuSans, 32), RESULT_FAILED);
   EXPECT_EQ(m_engine.TextureCount(), 0u);
   EXPECT_TRUE(font.AllUndefined());
@@ -375,7 +399,8 @@ TEST_F(TextTestBase, FontMeshIsOneBatchOfSixteenQuads) {
   EXPECT_EQ(mesh->m_dwRenderFlags, 0xC29u);
   EXPECT_EQ(mesh->m_dwNumSubObj, 1u);
   ASSERT_EQ(mesh->m_vertices.size(), 96u);
-  const std::vector<uint32_t>& indices = static_cast<FakeTextIndex*>(mesh->GetIndexCurrent())->m_indices;
+  const std::vector<uint32_t>& indices =
+      static_cast<FakeTextIndex*>(mesh->GetIndexCurrent())->m_indices;
   ASSERT_EQ(indices.size(), 96u);
   for (uint32_t i = 0; i < 96; i++) EXPECT_EQ(indices[i], i);
   EXPECT_EQ(font.Unload(), RESULT_OK);
@@ -424,7 +449,8 @@ TEST_P(CopyBitmapCases, CopiesInsideTheBufferOnlyAndKeepsRowOrder) {
       const int32_t j = y - param.m_iRow;
       const int32_t k = x - param.m_iColumn;
       const bool covered = copies && j >= 0 && j < 3 && k >= 0 && k < 6;
-      EXPECT_EQ(atlas.GetPixels()[y * 256 + x], covered ? picture[j][k] : 0) << "texel " << x << ", " << y;
+      EXPECT_EQ(atlas.GetPixels()[y * 256 + x], covered ? picture[j][k] : 0)
+          << "texel " << x << ", " << y;
     }
   }
 }
@@ -440,8 +466,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.m_pszName); });
 
 TEST(TrueTypeAtlasHeight, SmallestPowerOfTwoOfAtLeastSixteen) {
-  const uint32_t cases[][2] = {{0, 16}, {1, 16}, {16, 16}, {17, 32}, {32, 32}, {33, 64},
-                               {255, 256}, {256, 256}, {257, 512}, {1025, 2048}, {32768, 32768}};
+  const uint32_t cases[][2] = {{0, 16},    {1, 16},      {16, 16},      {17, 32},
+                               {32, 32},   {33, 64},     {255, 256},    {256, 256},
+                               {257, 512}, {1025, 2048}, {32768, 32768}};
   for (const auto& c : cases) EXPECT_EQ(CTrueTypeAtlas::HeightFor(c[0]), c[1]) << c[0];
   CTrueTypeAtlas atlas;
   EXPECT_EQ(atlas.Create(CTrueTypeAtlas::HeightFor(32769)), RESULT_FAILED);
