@@ -8,6 +8,7 @@
 #include "game/HandEvaluation.h"
 #include "game/PayTable.h"
 #include "text/CVelmorMessage.h"
+#include "text/TextFlags.h"
 
 namespace {
 
@@ -15,7 +16,6 @@ constexpr char OPTIONS_FILE_NAME[] = "options";
 constexpr char SAVED_GAME_FILE_NAME[] = "savegame";
 
 // Every dialog of the game: the font's rotated landscape layout (its TEXT_FLAG_ROTATE_90).
-constexpr uint8_t DIALOG_TEXT_FLAGS = 0x08;
 constexpr uint32_t DIALOG_COLOR = 0xDFFFFFFF;
 constexpr float DIALOG_TEXT_SIZE = 12.0f;
 constexpr float DIALOG_LINE_HEIGHT = 12.0f;
@@ -165,7 +165,7 @@ void CBrivantaWorld::OpenDialog(uint32_t dialog, uint8_t title, uint8_t text, ui
   m_dwDialog = dialog;
   if (!m_pMessage) return;
   const char* const* texts = g_tabStringGlobal[m_bLanguage];
-  m_pMessage->PrepareDialogMessage(texts[title], texts[text], type, m_pFont, DIALOG_TEXT_FLAGS,
+  m_pMessage->PrepareDialogMessage(texts[title], texts[text], type, m_pFont, TEXT_FLAG_ROTATE_90,
                                    DIALOG_COLOR, DIALOG_TEXT_SIZE, DIALOG_LINE_HEIGHT,
                                    texts + firstLabel);
   m_pMessage->PrepareFadeIn();

@@ -11,7 +11,7 @@
 #include "engine3d/C3DEngine.h"
 #include "foundation/CMaths3D.h"
 #include "foundation/CWorld.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/FakeEngineTest.h"
 
 using EventLog = std::vector<std::string>;
 
@@ -193,36 +193,4 @@ class FakeEngine : public C3DEngine {
   }
 };
 
-// A world that holds an engine it did not install.
-class HostWorld : public CWorld {
- public:
-  void Hold(C3DEngineApi* engine) { m_p3DEngine = engine; }
-  ~HostWorld() override { m_p3DEngine = nullptr; }
-};
-
-// A loaded fake engine in a world, with a maths object and a trace log of its own.
-class EngineTestBase : public ::testing::Test {
- protected:
-  EngineTestBase() {
-    m_pShared = m_world.GetSharedInfos();
-    m_pShared->m_pMaths3D = &m_maths;
-    const std::string log = m_dir.File("log.txt");
-    strncpy(m_pShared->m_szTraceFile, log.c_str(), MAX_PATH_LENGTH - 1);
-    m_world.Hold(&m_engine);
-    m_engine.Load(m_pShared, nullptr);
-  }
-  ~EngineTestBase() override { m_engine.Unload(); }
-
-  std::string TraceLog() const {
-    std::ifstream in(m_dir.File("log.txt"));
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-
-  TempDir m_dir;
-  CMaths3D m_maths;
-  HostWorld m_world;
-  FakeEngine m_engine;
-  SHARED_INFOS* m_pShared = nullptr;
-};
+using EngineTestBase = FakeEngineTest<FakeEngine>;

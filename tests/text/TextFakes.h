@@ -13,7 +13,7 @@
 #include "engine3d/C3DEngine.h"
 #include "foundation/CMaths3D.h"
 #include "foundation/CWorld.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/FakeEngineTest.h"
 #include "text/CVelmorFont.h"
 #include "text/CVelmorMessage.h"
 
@@ -205,41 +205,13 @@ class FakeTextEngine : public C3DEngine {
   }
 };
 
-class TextHostWorld : public CWorld {
- public:
-  void Hold(C3DEngineApi* engine) { m_p3DEngine = engine; }
-  ~TextHostWorld() override { m_p3DEngine = nullptr; }
-};
-
 // A 320 x 480 portrait screen with a loaded fake engine, a maths object and a trace log.
-class TextTestBase : public ::testing::Test {
+class TextTestBase : public FakeEngineTest<FakeTextEngine> {
  protected:
   static constexpr uint16_t SCREEN_WIDTH = 320;
   static constexpr uint16_t SCREEN_HEIGHT = 480;
 
-  TextTestBase() {
-    m_pShared = m_world.GetSharedInfos();
-    m_pShared->m_pMaths3D = &m_maths;
-    m_pShared->m_wWidth = SCREEN_WIDTH;
-    m_pShared->m_wHeight = SCREEN_HEIGHT;
-    strncpy(m_pShared->m_szTraceFile, m_dir.File("log.txt").c_str(), MAX_PATH_LENGTH - 1);
-    m_world.Hold(&m_engine);
-    m_engine.Load(m_pShared, nullptr);
-  }
-  ~TextTestBase() override { m_engine.Unload(); }
-
-  std::string TraceLog() const {
-    std::ifstream in(m_dir.File("log.txt"));
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-
-  TempDir m_dir;
-  CMaths3D m_maths;
-  TextHostWorld m_world;
-  FakeTextEngine m_engine;
-  SHARED_INFOS* m_pShared = nullptr;
+  TextTestBase() : FakeEngineTest(SCREEN_WIDTH, SCREEN_HEIGHT) {}
 };
 
 // Reads what a font keeps to itself.
