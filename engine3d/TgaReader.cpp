@@ -62,11 +62,11 @@ int32_t eReadTGA(CImageSource* source, TEXTURE_IMAGE* image) {
   const bool compressed = memcmp(compare, _cTGAcompare, sizeof(compare)) == 0;
   if (!compressed && memcmp(compare, _uTGAcompare, sizeof(compare)) != 0) return RESULT_FAILED;
 
-  uint8_t spec[TGA_SPEC_BYTES];
-  if (!source->Read(spec, sizeof(spec))) return RESULT_FAILED;
-  const uint32_t width = spec[0] + 256u * spec[1];
-  const uint32_t height = spec[2] + 256u * spec[3];
-  const uint8_t depth = spec[4];
+  uint8_t imageSpec[TGA_SPEC_BYTES];
+  if (!source->Read(imageSpec, sizeof(imageSpec))) return RESULT_FAILED;
+  const uint32_t width = imageSpec[0] + 256u * imageSpec[1];
+  const uint32_t height = imageSpec[2] + 256u * imageSpec[3];
+  const uint8_t depth = imageSpec[4];
   if (depth != 24 && depth != 32) return RESULT_FAILED;
   const size_t bytesPerPixel = depth / 8;
   const size_t bytes = eTextureImageBytes(width, height, static_cast<uint32_t>(bytesPerPixel));
