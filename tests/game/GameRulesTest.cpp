@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <vector>
 
 #include "tests/game/CardNotation.h"
 #include "tests/game/GameWorldFixture.h"
+#include "text/CVelmorMessage.h"
+#include "text/TextFlags.h"
 
 namespace {
 
@@ -184,6 +188,75 @@ TEST_F(GameRules, PayoutAndGameOver) {
     } else {
       ExpectGameButtons(0, 0, 0, 1);
     }
+  }
+}
+
+// Records what the rules hand to the message box, without drawing it.
+class RecordingMessage : public CVelmorMessage {
+ public:
+  RecordingMessage() : CVelmorMessage(nullptr) {}
+  int32_t PrepareDialogMessage(const char* title, const char* text, uint8_t type,
+                               CVelmorFont* font, uint8_t flags, uint32_t color, float size,
+                               float lineHeight, const char* const* labels) override {
+    calls.push_back("prepare");
+    m_title = title;
+    m_text = text;
+    m_type = type;
+    m_font = font;
+    m_flags = flags;
+    m_color = color;
+    m_size = size;
+    m_lineHeight = lineHeight;
+    m_label = labels ? labels[0] : "";
+    return RESULT_OK;
+  }
+  void PrepareFadeIn() override { calls.push_back("fade in"); }
+
+  std::vector<std::string> calls;
+  std::string m_title, m_text, m_label;
+  uint8_t m_type = 255, m_flags = 0;
+  CVelmorFont* m_font = nullptr;
+  uint32_t m_color = 0;
+  float m_size = 0.0f, m_lineHeight = 0.0f;
+};
+
+// The last credit lost opens the game-over box in the player's language.
+TEST_F(GameRules, GameOverOpensTheBox) {
+  struct Case {
+    uint8_t language;
+    const char *title, *text;
+  };
+  const Case cases[] = {
+      {LANGUAGE_EN, "GAME OVER!", "CLICK OK TO RESTART GAME."},
+      {LANGUAGE_DE, "ENDE DES SPIELS!", "KLICKEN SIE AUF OK,\nUM DAS SPIEL NEU ZU STARTEN."},
+  };
+  for (const Case& c : cases) {
+    RecordingMessage box;
+    CVelmorFont* const font = reinterpret_cast<CVelmorFont*>(&box);  // only passed on
+    world.m_pMessage = &box;
+    world.m_pFont = font;
+    world.m_bLanguage = c.language;
+    world.InitGameState(true);
+    world.m_dwCredits = 1;
+    world.DoGameButton(BUTTON_BET);
+    AnimateTo(GAME_STATE_HOLD);
+    SetHand(world.m_tabCard, "2C 4D 6H 8S TC");
+    HoldAll(1);
+    world.DoGameButton(BUTTON_DEAL);
+    world.m_pMessage = nullptr;
+    world.m_pFont = nullptr;
+
+    ASSERT_EQ(world.m_dwGameState, GAME_STATE_GAME_OVER);
+    EXPECT_EQ(box.calls, (std::vector<std::string>{"prepare", "fade in"}));
+    EXPECT_EQ(box.m_title, c.title);
+    EXPECT_EQ(box.m_text, c.text);
+    EXPECT_EQ(box.m_label, "OK");
+    EXPECT_EQ(box.m_type, MESSAGE_TYPE_ONE_BUTTON);
+    EXPECT_EQ(box.m_font, font);
+    EXPECT_EQ(box.m_flags, TEXT_FLAG_ROTATE_90);
+    EXPECT_EQ(box.m_color, 0xDFFFFFFFu);
+    EXPECT_EQ(box.m_size, 12.0f);
+    EXPECT_EQ(box.m_lineHeight, 12.0f);
   }
 }
 
