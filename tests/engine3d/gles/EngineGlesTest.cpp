@@ -166,6 +166,25 @@ TEST_F(EngineGlesTest, AnUnendedSceneGivesItsLockBackAtUnload) {
   EXPECT_EQ(m_screen->GetLockCount(), 0u);
 }
 
+TEST_F(EngineGlesTest, ABeginSceneThatCannotMakeTheContextCurrentGivesOnlyItsOwnLockBack) {
+  const EGLContext context = Engine()->m_context.m_hContext;
+  for (const bool nested : {false, true}) {
+    SCOPED_TRACE(nested ? "inside an open scene" : "first in its frame");
+    if (nested) {
+      ASSERT_EQ(Engine()->BeginScene(), RESULT_OK);
+    }
+    const uint32_t locks = m_screen->GetLockCount();
+    Engine()->m_context.m_hContext = EGL_NO_CONTEXT;
+    EXPECT_EQ(Engine()->BeginScene(), RESULT_FAILED);
+    Engine()->m_context.m_hContext = context;
+    EXPECT_EQ(m_screen->GetLockCount(), locks);
+    ASSERT_EQ(Engine()->BeginScene(), RESULT_OK);
+    EXPECT_EQ(m_screen->GetLockCount(), 1u);
+    EXPECT_EQ(Engine()->EndScene(), RESULT_OK);
+    EXPECT_EQ(m_screen->GetLockCount(), 0u);
+  }
+}
+
 TEST_F(EngineGlesTest, CreateMakesTheClassOfTheFirstKindBit) {
   struct Case {
     uint32_t flags;

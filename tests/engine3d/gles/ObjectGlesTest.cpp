@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine3d/gles/C3DObjectGLES.h"
+#include "engine3d/gles/C3DTextureGLES.h"
 #include "tests/engine3d/gles/GlesFixture.h"
 
 namespace {
@@ -307,6 +308,64 @@ TEST_F(ObjectGlesTest, EachDrawLeavesOnlyItsOwnClientArraysEnabled) {
   Engine()->Delete3DObject(normal);
   Engine()->Delete3DObject(screen);
   Engine()->DeleteTexture(texture);
+}
+
+TEST_F(ObjectGlesTest, RenderFlagsChooseTheStagesBound) {
+  // Textures wait on stages 0 and 2, or on stage 2 alone.
+  const struct {
+    uint32_t word;
+    bool stageZero;
+    bool unit0, unit2;
+  } cases[] = {
+      {RENDER_MULTI_TEXTURES, true, true, true},
+      {RENDER_MULTI_TEXTURES | RENDER_ONE_TEXTURE, true, true, true},
+      {RENDER_MULTI_TEXTURES | RENDER_NO_TEXTURE, true, false, false},
+      {RENDER_ONE_TEXTURE, true, true, false},
+      {RENDER_ONE_TEXTURE, false, false, false},
+      {0, true, false, false},
+  };
+  const uint8_t pixel[3] = {1, 2, 3};
+  C3DTexture* textures[2] = {};
+  for (C3DTexture*& texture : textures) {
+    texture = Engine()->CreateTexture(0, 0x52);
+    ASSERT_NE(texture, nullptr);
+    ASSERT_EQ(texture->MakeTextureFromRaw(1, 1, 24, pixel, 0, "t.raw"), RESULT_OK);
+  }
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.word << " " << c.stageZero);
+    MakeCurrent();
+    C3DObject* const quad = MakeQuad(c.word, 0, 0, 10, 10);
+    if (c.stageZero) quad->SetOneTexture(textures[0], 0, 0);
+    quad->SetOneTexture(textures[1], 0, 2);
+    bool enabled[4] = {}, coords[4] = {};
+    GLint bound[4] = {};
+    ASSERT_TRUE(Frame([&] {
+      quad->Render(SUBOBJ_ALL);
+      for (uint32_t s = 0; s < 4; s++) {
+        glActiveTexture(GL_TEXTURE0 + s);
+        glClientActiveTexture(GL_TEXTURE0 + s);
+        enabled[s] = glIsEnabled(GL_TEXTURE_2D);
+        coords[s] = glIsEnabled(GL_TEXTURE_COORD_ARRAY);
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound[s]);
+      }
+    }));
+    const bool want[4] = {c.unit0, false, c.unit2, false};
+    for (uint32_t s = 0; s < 4; s++) {
+      EXPECT_EQ(enabled[s], want[s]) << "unit " << s;
+      EXPECT_EQ(coords[s], want[s]) << "unit " << s;
+    }
+    if (c.unit0) {
+      EXPECT_EQ(static_cast<uint32_t>(bound[0]),
+                static_cast<C3DTextureGLES*>(textures[0])->m_dwTextureID);
+    }
+    if (c.unit2) {
+      EXPECT_EQ(static_cast<uint32_t>(bound[2]),
+                static_cast<C3DTextureGLES*>(textures[1])->m_dwTextureID);
+    }
+    MakeCurrent();
+    Engine()->Delete3DObject(quad);
+  }
+  for (C3DTexture* texture : textures) Engine()->DeleteTexture(texture);
 }
 
 TEST_F(ObjectGlesTest, TheStateBlockIsAppliedEvenWhenNothingIsDrawn) {
