@@ -260,25 +260,53 @@ TEST_F(GameRules, GameOverOpensTheBox) {
   }
 }
 
-TEST_F(GameRules, NewHandKeepsTheCredits) {
-  world.DoGameButton(BUTTON_BETMAX);
-  AnimateTo(GAME_STATE_HOLD);
-  SetHand(world.m_tabCard, "4C 4D 9H 9S KC");
-  HoldAll(1);
-  world.DoGameButton(BUTTON_DEAL);
-  ASSERT_EQ(world.m_dwCredits, 105u);
+// After a paid hand: New hand keeps the game's credits, a new game starts over; both keep
+// the cards on the table (hidden while betting), the chip angles and the language.
+TEST_F(GameRules, NewHandOrNewGameAfterAPaidHand) {
+  struct Case {
+    const char* name;
+    bool newGame;
+    uint32_t credits;
+    uint8_t freshGame;
+  };
+  const Case cases[] = {{"new hand", false, 105, 0}, {"new game", true, 100, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    world.InitGameState(true);
+    world.m_bLanguage = LANGUAGE_IT;
+    world.DoGameButton(BUTTON_BETMAX);
+    AnimateTo(GAME_STATE_HOLD);
+    SetHand(world.m_tabCard, "4C 4D 9H 9S KC");
+    HoldAll(1);
+    world.DoGameButton(BUTTON_DEAL);
+    ASSERT_EQ(world.m_dwCredits, 105u);
+    CARD_ITEM cards[HAND_SIZE];
+    std::copy(world.m_tabCard, world.m_tabCard + HAND_SIZE, cards);
+    const float chipAngle = world.m_tabChips[4].m_fAngle;
 
-  world.DoGameButton(BUTTON_NEWHAND);
-  EXPECT_EQ(world.m_dwGameState, GAME_STATE_BET);
-  EXPECT_EQ(world.m_dwCredits, 105u);
-  EXPECT_EQ(world.m_dwBet, 0u);
-  EXPECT_EQ(world.m_dwWin, 0u);
-  EXPECT_EQ(world.m_bFirstDeal, 1);
-  EXPECT_EQ(world.m_bFreshGame, 0);
-  EXPECT_EQ(world.m_bMessage, STRING_PLACE_BET);
-  EXPECT_EQ(UsedCount(world), 0u);
-  for (const CARD_ITEM& card : world.m_tabCard) EXPECT_EQ(card.m_bHold, 0);
-  ExpectGameButtons(1, 1, 0, 0);
+    if (c.newGame) {
+      world.InitGameState(true);
+    } else {
+      world.DoGameButton(BUTTON_NEWHAND);
+    }
+    EXPECT_EQ(world.m_dwGameState, GAME_STATE_BET);
+    EXPECT_EQ(world.m_dwCredits, c.credits);
+    EXPECT_EQ(world.m_dwBet, 0u);
+    EXPECT_EQ(world.m_dwWin, 0u);
+    EXPECT_EQ(world.m_bFirstDeal, 1);
+    EXPECT_EQ(world.m_bFreshGame, c.freshGame);
+    EXPECT_EQ(world.m_bMessage, STRING_PLACE_BET);
+    EXPECT_EQ(UsedCount(world), 0u);
+    for (uint32_t i = 0; i < HAND_SIZE; ++i) {
+      EXPECT_EQ(world.m_tabCard[i].m_bHold, 0);
+      EXPECT_EQ(world.m_tabCard[i].m_bValue, cards[i].m_bValue);
+      EXPECT_EQ(world.m_tabCard[i].m_bSuit, cards[i].m_bSuit);
+      EXPECT_EQ(world.m_tabCard[i].m_fTilt, cards[i].m_fTilt);
+    }
+    EXPECT_EQ(world.m_tabChips[4].m_fAngle, chipAngle);
+    EXPECT_EQ(world.m_bLanguage, LANGUAGE_IT);
+    ExpectGameButtons(1, 1, 0, 0);
+  }
 }
 
 TEST_F(GameRules, HelpAndUnknownButtons) {
