@@ -16,6 +16,14 @@ void CopyText(char* out, size_t outSize, const char* prefix, const char* text) {
                 text != nullptr ? text : "");
 }
 
+// C atol with the system's 32-bit long: the leading number, saturated to its range.
+int32_t ToLong32(const char* value) {
+  const long long number = std::strtoll(value, nullptr, 10);
+  if (number > INT32_MAX) return INT32_MAX;
+  if (number < INT32_MIN) return INT32_MIN;
+  return static_cast<int32_t>(number);
+}
+
 }  // namespace
 
 CUtilsParametersStatic::CUtilsParametersStatic(const void* text, uint32_t length)
@@ -40,26 +48,26 @@ T CUtilsParametersStatic::ReadConverted(const char* section, const char* key, T 
 bool CUtilsParametersStatic::ReadBool(const char* section, const char* key,
                                       bool defaultValue) {
   return ReadConverted(section, key, defaultValue,
-                       [](const char* value) { return std::atoi(value) != 0; });
+                       [](const char* value) { return ToLong32(value) != 0; });
 }
 
 uint8_t CUtilsParametersStatic::ReadByte(const char* section, const char* key,
                                          uint8_t defaultValue) {
   return ReadConverted(section, key, defaultValue,
-                       [](const char* value) { return static_cast<uint8_t>(std::atol(value)); });
+                       [](const char* value) { return static_cast<uint8_t>(ToLong32(value)); });
 }
 
 uint16_t CUtilsParametersStatic::ReadShort(const char* section, const char* key,
                                            uint16_t defaultValue) {
   return ReadConverted(section, key, defaultValue, [](const char* value) {
-    return static_cast<uint16_t>(std::atol(value));
+    return static_cast<uint16_t>(ToLong32(value));
   });
 }
 
 uint32_t CUtilsParametersStatic::ReadLong(const char* section, const char* key,
                                           uint32_t defaultValue) {
   return ReadConverted(section, key, defaultValue, [](const char* value) {
-    return static_cast<uint32_t>(std::atol(value));
+    return static_cast<uint32_t>(ToLong32(value));
   });
 }
 

@@ -133,6 +133,35 @@ TEST(SettingsReaderTest, ConvertsTheLeadingNumber) {
   EXPECT_EQ(reader.ReadDouble("N", "NONE", 7.5), 7.5);
 }
 
+// The conversions are those of a 32-bit long: numbers beyond its range saturate before
+// the low bits are kept, as they would on the system's 32-bit C library.
+TEST(SettingsReaderTest, ConvertsOutOfRangeNumbersAsA32BitLong) {
+  const std::string text =
+      "[N]\r\nMAX = 2147483647\r\nOVER = 2147483648\r\nWRAP = 4294967296\r\n"
+      "HUGE = 99999999999999999999\r\nLOW = -2147483649\r\nMINUS = -1\r\n";
+  CUtilsParametersStatic reader(text.data(), static_cast<uint32_t>(text.size()));
+  const struct {
+    const char* key;
+    uint32_t asLong;
+    uint16_t asShort;
+    uint8_t asByte;
+    bool asBool;
+  } cases[] = {
+      {"MAX", 0x7FFFFFFFu, 0xFFFF, 0xFF, true},
+      {"OVER", 0x7FFFFFFFu, 0xFFFF, 0xFF, true},
+      {"WRAP", 0x7FFFFFFFu, 0xFFFF, 0xFF, true},
+      {"HUGE", 0x7FFFFFFFu, 0xFFFF, 0xFF, true},
+      {"LOW", 0x80000000u, 0x0000, 0x00, true},
+      {"MINUS", 0xFFFFFFFFu, 0xFFFF, 0xFF, true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(reader.ReadLong("N", c.key, 1), c.asLong) << c.key;
+    EXPECT_EQ(reader.ReadShort("N", c.key, 1), c.asShort) << c.key;
+    EXPECT_EQ(reader.ReadByte("N", c.key, 1), c.asByte) << c.key;
+    EXPECT_EQ(reader.ReadBool("N", c.key, false), c.asBool) << c.key;
+  }
+}
+
 TEST(SettingsReaderTest, ReadStringCopiesBoundedAndTerminated) {
   const std::string text = "[S]\r\nNAME = country.png\r\n";
   CUtilsParametersStatic reader(text.data(), static_cast<uint32_t>(text.size()));
