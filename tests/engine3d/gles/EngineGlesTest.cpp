@@ -1,6 +1,7 @@
 #include <GLES/gl.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cctype>
 #include <cstring>
 
@@ -183,6 +184,37 @@ TEST_F(EngineGlesTest, ABeginSceneThatCannotMakeTheContextCurrentGivesOnlyItsOwn
     EXPECT_EQ(Engine()->EndScene(), RESULT_OK);
     EXPECT_EQ(m_screen->GetLockCount(), 0u);
   }
+}
+
+TEST_F(EngineGlesTest, TheCameraLoadsTheViewThenTheProjection) {
+  // The row vector p times the row-major m, which is also what GL does with m as it reads it.
+  const auto times = [](const float* p, const float* m) {
+    std::array<float, 4> out{};
+    for (int c = 0; c < 4; c++) {
+      for (int r = 0; r < 4; r++) out[c] += p[r] * m[r * 4 + c];
+    }
+    return out;
+  };
+  MATRIX3D view = {}, projection = {};
+  view.m[0] = view.m[5] = view.m[10] = view.m[15] = 1.0f;
+  view.m[12] = 10.0f;
+  view.m[13] = 20.0f;
+  view.m[14] = 30.0f;
+  projection.m[0] = 2.0f;
+  projection.m[5] = 3.0f;
+  projection.m[10] = 4.0f;
+  projection.m[11] = 1.0f;
+  Shared()->m_matView = view;
+  Shared()->m_matProjection = projection;
+  Engine()->GetCamera()->RenderNormal();
+  EXPECT_EQ(GetInt(GL_MATRIX_MODE), GL_PROJECTION);
+  GLfloat loaded[16];
+  glGetFloatv(GL_PROJECTION_MATRIX, loaded);
+
+  const float point[4] = {1.0f, 2.0f, 3.0f, 1.0f};
+  const std::array<float, 4> want = times(times(point, view.m).data(), projection.m);
+  const std::array<float, 4> got = times(point, loaded);
+  for (int i = 0; i < 4; i++) EXPECT_FLOAT_EQ(got[i], want[i]) << i;
 }
 
 TEST_F(EngineGlesTest, CreateMakesTheClassOfTheFirstKindBit) {
