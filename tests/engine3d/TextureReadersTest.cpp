@@ -346,6 +346,44 @@ TEST(JpegReaderTest, FatalErrorsFailWithoutEndingTheProgram) {
   EXPECT_EQ(texture.m_uploads, 0);
 }
 
+// A stream many file blocks long, with a segment the decoder skips across several reads, decodes
+// the same from every source; cut before its end, a package entry is still read only up to its
+// last byte over all those reads, though a whole JPEG follows it.
+TEST(JpegReaderTest, LongStreamsAreReadBlockByBlockWithinTheirEntry) {
+  Bytes noise(96 * 96 * 3);
+  uint32_t state = 1;
+  for (uint8_t& byte : noise) {
+    state = state * 1103515245u + 12345u;
+    byte = static_cast<uint8_t>(state >> 24);
+  }
+  const Bytes plain = EncodeJpeg(96, 96, 3, noise, 90);
+  // The segment is filled with end-of-image markers: a decoder that skips too little stops.
+  constexpr size_t kSegmentBytes = 10000;
+  Bytes segment = {0xFF, 0xD8, 0xFF, 0xE2, (kSegmentBytes + 2) >> 8, (kSegmentBytes + 2) & 0xFF};
+  for (size_t i = 0; i < kSegmentBytes; i += 2) segment.insert(segment.end(), {0xFF, 0xD9});
+  const Bytes photo = Concat(segment, Bytes(plain.begin() + 2, plain.end()));
+  ASSERT_GT(plain.size(), 2u * 4096u);
+
+  CRecordingTexture reference;
+  ASSERT_EQ(reference.MakeTextureFromAddress_JPG(plain.data(), static_cast<uint32_t>(plain.size()),
+                                                 0, "plain.jpg"),
+            RESULT_OK);
+  TempDir dir;
+  for (Source source : {Source::kMemory, Source::kFile, Source::kPackage}) {
+    SCOPED_TRACE(SourceName({source, 0}));
+    CRecordingTexture texture;
+    ASSERT_EQ(LoadFrom(&texture, source, "photo.jpg", photo, dir), RESULT_OK);
+    EXPECT_EQ(texture.m_pixels, reference.m_pixels);
+  }
+
+  const std::string path = dir.File("cut.pak");
+  WriteBytes(path, PackageBytes({{"photo.jpg", Bytes(photo.begin(), photo.end() - 2)},
+                                 {"next.jpg", plain}}));
+  CRecordingTexture cut;
+  ASSERT_EQ(LoadFromPackage(&cut, path, "photo.jpg"), RESULT_OK);
+  EXPECT_EQ(cut.m_pixels, reference.m_pixels);
+}
+
 // ---------------------------------------------------------------------------------- RAW
 
 Bytes RawPicture(size_t size) {
