@@ -264,6 +264,7 @@ int32_t CWorld::IncomingOSMessage(void* message) {
 int32_t CWorld::Load(void* surface, uint16_t width, uint16_t height, uint8_t colorDepth,
                      bool fullscreen, ORIENTATION orientation, bool desktop, uint32_t deviceId,
                      const char*) {
+  // Without a record nothing can load: a failure code, so that callers testing < 0 stop.
   if (!m_pSharedInfos) return RESULT_FAILED;
   SHARED_INFOS* const shared = m_pSharedInfos;
   eTRACE(shared->m_szTraceFile, TRACE_LEVEL, "# %u x %u : %u %s\n", unsigned{width},
