@@ -339,8 +339,10 @@ TEST_F(ObjectGlesTest, RenderFlagsChooseTheStagesBound) {
     quad->SetOneTexture(textures[1], 0, 2);
     bool enabled[4] = {}, coords[4] = {};
     GLint bound[4] = {};
+    GLenum error = GL_NO_ERROR;
     ASSERT_TRUE(Frame([&] {
       quad->Render(SUBOBJ_ALL);
+      error = glGetError();
       for (uint32_t s = 0; s < 4; s++) {
         glActiveTexture(GL_TEXTURE0 + s);
         glClientActiveTexture(GL_TEXTURE0 + s);
@@ -349,6 +351,7 @@ TEST_F(ObjectGlesTest, RenderFlagsChooseTheStagesBound) {
         glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound[s]);
       }
     }));
+    EXPECT_EQ(error, static_cast<GLenum>(GL_NO_ERROR));
     const bool want[4] = {c.unit0, false, c.unit2, false};
     for (uint32_t s = 0; s < 4; s++) {
       EXPECT_EQ(enabled[s], want[s]) << "unit " << s;
