@@ -17,8 +17,8 @@ struct POINT2 {
   float x, y;
 };
 
-// 'A', 'B' and 'C' are 10 pixels wide at size 20 and 'W' 20: the widest glyph is drawn at
-// 1 / 0.7 of the size after a TrueType load, here the table is filled by hand.
+// 'A', 'B', 'C' and the byte 0xE9 are 10 pixels wide at size 20 and 'W' 20: the widest glyph is
+// drawn at 1 / 0.7 of the size after a TrueType load, here the table is filled by hand.
 class FontLayoutTest : public TextTestBase {
  protected:
   FontLayoutTest() : m_font(m_pShared) {
@@ -27,6 +27,7 @@ class FontLayoutTest : public TextTestBase {
     m_font.AddChar('B', VECTOR4D(0.125f, 0.9f, 0.25f, 0.8f));
     m_font.AddChar('C', VECTOR4D(0.25f, 0.9f, 0.375f, 0.8f));
     m_font.AddChar('W', VECTOR4D(0.5f, 0.7f, 0.75f, 0.6f));
+    m_font.AddChar(0xE9, VECTOR4D(0.375f, 0.9f, 0.5f, 0.8f));
   }
   ~FontLayoutTest() override { m_font.Unload(); }
 
@@ -59,6 +60,8 @@ TEST_F(FontLayoutTest, CalculateRectMeasuresTheWidestLineAndCountsLines) {
       {"A\001z\377B", 20, kLine},
       {"\n", 0, 2 * kLine},
       {"W\nABC\n", 30, 3 * kLine},
+      // Bytes above 127 index the table as unsigned codes.
+      {"\351A\351", 30, kLine},
   };
   for (const auto& c : cases) {
     const VECTOR3D rect = m_font.CalculateRect(c.m_pszText, kSize, kLine);
@@ -87,6 +90,7 @@ TEST_F(FontLayoutTest, TextIsDrawnInBatchesOfSixteenCharacters) {
       {"A\r" + std::string(15, 'A') + "B", {90, 12}, {270, 70}},
       {std::string(15, 'A') + "\n", {90}, {100, 90}},
       {std::string(16, 'A') + "\n", {96, 0}, {100, 90}},
+      {"\351\351", {12}, {120, 70}},
   };
   for (const auto& c : cases) {
     m_font.Mesh()->m_draws.clear();

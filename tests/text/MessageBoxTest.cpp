@@ -340,6 +340,48 @@ TEST_F(MessageBoxTest, TextsAndButtonsAreStackedAlongTheDialog) {
   }
 }
 
+TEST_F(MessageBoxTest, OnlyTheRotationBitOfTheDialogFlagsCounts) {
+  LoadBox();
+  struct {
+    uint8_t m_bFlags;
+    bool m_bRotated;
+    VECTOR2D m_buttonZero;  // a touch inside button 0
+  } const cases[] = {
+      {TEXT_FLAG_SHADOW | TEXT_FLAG_GLYPH_GROW | TEXT_FLAG_ALIGN_RIGHT | TEXT_FLAG_CENTER_X, false,
+       VECTOR2D(160, 260)},
+      {TEXT_FLAG_SHADOW | TEXT_FLAG_ROTATE_90 | TEXT_FLAG_ALIGN_RIGHT | TEXT_FLAG_CENTER_Y, true,
+       VECTOR2D(180, 240)},
+  };
+  for (const auto& c : cases) {
+    Prepare(MESSAGE_TYPE_TWO_BUTTONS, c.m_bRotated);
+    const std::vector<FAKE_VERTEX> frame = m_box.Frame()->m_vertices;
+    const std::vector<FAKE_VERTEX> button = m_box.Button()->m_vertices;
+    ASSERT_EQ(m_box.PrepareDialogMessage(kTitle, kText, MESSAGE_TYPE_TWO_BUTTONS, &m_font,
+                                         c.m_bFlags, 0xFFD8D800, kSize, kLine, kLabels),
+              RESULT_OK);
+    const std::string what = "flags " + std::to_string(c.m_bFlags);
+    for (size_t i = 0; i < frame.size(); i++) {
+      ExpectXY(m_box.Frame()->m_vertices[i].m_vPosition, frame[i].m_vPosition.x,
+               frame[i].m_vPosition.y, what + " frame");
+    }
+    for (size_t i = 0; i < button.size(); i++) {
+      ExpectXY(m_box.Button()->m_vertices[i].m_vPosition, button[i].m_vPosition.x,
+               button[i].m_vPosition.y, what + " button");
+    }
+    m_box.PrepareFadeIn();
+    m_font.m_calls.clear();
+    Touch(c.m_buttonZero.x, c.m_buttonZero.y);
+    m_box.Render();
+    EXPECT_EQ(m_box.GetState(), 0) << what;
+    ASSERT_EQ(m_font.m_calls.size(), 4u) << what;
+    for (const TEXT_CALL& call : m_font.m_calls) {
+      EXPECT_EQ(call.m_bFlags, TEXT_FLAG_CENTER_X | TEXT_FLAG_CENTER_Y |
+                                   (c.m_bRotated ? TEXT_FLAG_ROTATE_90 : 0))
+          << what << " " << call.m_text;
+    }
+  }
+}
+
 TEST_F(MessageBoxTest, MissingLabelTableGivesTheDefaultLabels) {
   LoadBox();
   Prepare(MESSAGE_TYPE_FOUR_BUTTONS, true, 0xFFD8D800, nullptr);
