@@ -123,7 +123,9 @@ int32_t CVelmorFont::LoadFontTTFFromFile(const char* path, uint8_t pixelSize) {
 
 int32_t CVelmorFont::LoadFontTTFFromPacker(_RES_PACKER* packer, uint8_t pixelSize) {
   if (!m_pTextObject || !packer || !packer->m_pFile) return RESULT_FAILED;
+  // An entry cut short by the end of the file is refused before anything is allocated.
   const uint32_t size = packer->m_dwSize;
+  if (eResPackerAvailable(packer) != size) return RESULT_FAILED;
   const std::unique_ptr<uint8_t[]> data(new (std::nothrow) uint8_t[size]);
   if (!data || FileRead(data.get(), 1, size, packer->m_pFile) != size) return RESULT_FAILED;
   return MakeFontTTFFromAddress(packer->m_szName, data.get(), size, pixelSize);

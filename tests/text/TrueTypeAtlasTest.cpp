@@ -366,7 +366,8 @@ TEST_F(TrueTypeFontTest, PackageEntryIsReadWholeOrRefused) {
     uint32_t m_dwSize;
     int32_t m_iResult;
   } const cases[] = {{embedded_font_ttf_size, RESULT_OK},
-                     {embedded_font_ttf_size + 1, RESULT_FAILED}};
+                     {embedded_font_ttf_size + 1, RESULT_FAILED},
+                     {0xFFFFFFF0u, RESULT_FAILED}};
   for (const PACKER_CASE& c : cases) {
     _RES_PACKER packer{};
     packer.m_pFile = fopen(path.c_str(), "rb");
