@@ -181,7 +181,7 @@ constexpr char kAppliSettings[] =
     "[FONT_TTF]\r\n"
     "----------\r\n"
     "\r\n"
-    "FONT_TTF_PATH = DejaVuSans-Bold.ttf\r\n"
+    "FONT_TTF_PATH = DejaVuSansCondensed-Bold.ttf\r\n"
     "\r\n"
     "FONT_TTF_PATH = DejaVuSans.ttf\r\n"
     "\r\n"

@@ -355,7 +355,8 @@ TEST(EmbeddedSettingsTest, ApplicationTextNamesEveryTexture) {
     ASSERT_GT(font.value.size(), 4u);
     EXPECT_EQ(font.value.substr(font.value.size() - 4), ".ttf") << font;
   }
-  EXPECT_NE(fonts[0].value.find("DejaVuSans-Bold.ttf"), std::string::npos) << fonts[0];
+  // The first font is the one the program really carries.
+  EXPECT_EQ(fonts[0].value, BRIVANTA_EMBEDDED_FONT_NAME) << fonts[0];
 
   EXPECT_EQ(others, ExpectedTextureSettings());
   ExpectReaderAgrees(appli, settings);
