@@ -41,17 +41,22 @@ bool IsFlag(uint8_t value) { return value <= 1; }
 bool IsValid(const SAVED_GAME& game) {
   if (game.m_dwGameState >= GAME_STATE_GAME_OVER) return false;
   if (game.m_dwBet > MAX_BET || !IsFlag(game.m_bFirstDeal)) return false;
+  // A paid hand that leaves no credit ends the game; such a result is never saved.
+  if (game.m_dwGameState == GAME_STATE_RESULT && game.m_dwCredits == 0) return false;
+  const bool betting = game.m_dwGameState == GAME_STATE_BET;
+  if (betting && game.m_bFirstDeal != 1) return false;
   for (float angle : game.m_tabChipAngle) {
     if (!std::isfinite(angle)) return false;
   }
   bool used[DECK_SIZE] = {};
   for (const SAVED_CARD& card : game.m_tabCard) {
     if (!std::isfinite(card.m_fTilt) || !IsFlag(card.m_bHold)) return false;
+    if (betting && card.m_bHold) return false;
     if (card.m_bValue >= CARD_VALUES || card.m_bSuit >= CARD_SUITS) return false;
     // Between hands the cards are the last hand's, or the zero-filled cards of a world
     // that has not dealt yet: they are off the table and may repeat.
     const uint32_t index = CardIndex(card.m_bValue, card.m_bSuit);
-    if (used[index] && game.m_dwGameState != GAME_STATE_BET) return false;
+    if (used[index] && !betting) return false;
     used[index] = true;
   }
   return true;

@@ -117,6 +117,7 @@ class GameFiles : public GameWorldTest {
 };
 
 const uint8_t kNoHolds[5] = {0, 0, 0, 0, 0};
+const uint8_t kAllHeld[5] = {1, 1, 1, 1, 1};
 
 TEST_F(GameFiles, RestoresSavedGamesExactly) {
   struct Case {
@@ -226,6 +227,29 @@ TEST_F(GameFiles, DamagedSavedGamesAreRefusedAndChangeNothing) {
       {"hold 2", [](Bytes& b) { b[41 + 7 * 1] = 2; }},
       {"tilt NaN", [nan](Bytes& b) { memcpy(&b[37 + 7 * 3], &nan, 4); }},
       {"chip angle infinite", [inf](Bytes& b) { memcpy(&b[17 + 4 * 4], &inf, 4); }},
+      // Betting: no card is on the table, so none is held and the first deal is still to come.
+      {"five held aces of hearts while betting",
+       [](Bytes& b) {
+         b = SavedGameFixture().Head(GAME_STATE_BET, 95, 5, 0, 1).Cards("AH AH AH AH AH", kAllHeld)
+                 .bytes;
+       }},
+      {"one held card while betting",
+       [](Bytes& b) {
+         b[0] = GAME_STATE_BET;
+         for (size_t i = 0; i < 5; ++i) b[41 + 7 * i] = i == 2 ? 1 : 0;
+       }},
+      {"drawn while betting",
+       [](Bytes& b) {
+         b[0] = GAME_STATE_BET;
+         for (size_t i = 0; i < 5; ++i) b[41 + 7 * i] = 0;
+         b[16] = 0;
+       }},
+      // A paid hand with no credits left is a game over, which is never offered.
+      {"result with 0 credits",
+       [](Bytes& b) {
+         b[0] = GAME_STATE_RESULT;
+         b[4] = 0;
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
