@@ -1,19 +1,14 @@
 #include "game/CBrivantaWorld.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "foundation/Random.h"
-#include "game/GameFile.h"
 #include "game/HandEvaluation.h"
 #include "game/PayTable.h"
 #include "text/CVelmorMessage.h"
 #include "text/TextFlags.h"
 
 namespace {
-
-constexpr char OPTIONS_FILE_NAME[] = "options";
-constexpr char SAVED_GAME_FILE_NAME[] = "savegame";
 
 // Every dialog of the game: the font's rotated landscape layout (its TEXT_FLAG_ROTATE_90).
 constexpr uint32_t DIALOG_COLOR = 0xDFFFFFFF;
@@ -27,14 +22,6 @@ constexpr float CARD_TILT_RANGE = 0.1f;
 constexpr float DEAL_RATE = 75.0f;
 constexpr float TURN_RATE = 50.0f;
 constexpr float DISCARD_RATE = 75.0f;
-
-// folder/name into path; false when it does not fit.
-bool JoinPath(const char* folder, const char* name, char (&path)[MAX_PATH_LENGTH]) {
-  const size_t length = strlen(folder);
-  const char* separator = folder[length - 1] == '/' ? "" : "/";
-  const int written = snprintf(path, sizeof(path), "%s%s%s", folder, separator, name);
-  return written > 0 && static_cast<size_t>(written) < sizeof(path);
-}
 
 }  // namespace
 
@@ -74,21 +61,9 @@ CBrivantaWorld::CBrivantaWorld()
       m_tabCardUsed(),
       m_pCard(nullptr),
       m_szOptionsFile(),
-      m_szSavedGameFile() {}
-
-int32_t CBrivantaWorld::SetDataFolder(const char* folder) {
-  char options[MAX_PATH_LENGTH];
-  char savedGame[MAX_PATH_LENGTH];
-  if (folder[0] == '\0' || !JoinPath(folder, OPTIONS_FILE_NAME, options) ||
-      !JoinPath(folder, SAVED_GAME_FILE_NAME, savedGame)) {
-    m_szOptionsFile[0] = '\0';
-    m_szSavedGameFile[0] = '\0';
-    return RESULT_FAILED;
-  }
-  memcpy(m_szOptionsFile, options, sizeof(options));
-  memcpy(m_szSavedGameFile, savedGame, sizeof(savedGame));
-  return RESULT_OK;
-}
+      m_szSavedGameFile(),
+      m_bLoaded(0),
+      m_tabPointUsed() {}
 
 void CBrivantaWorld::InitGameState(bool newGame) {
   if (newGame) {
@@ -159,8 +134,8 @@ void CBrivantaWorld::PayHand() {
              MESSAGE_TYPE_ONE_BUTTON, STRING_OK);
 }
 
-void CBrivantaWorld::OpenDialog(uint32_t dialog, uint8_t title, uint8_t text, uint8_t type,
-                                uint8_t firstLabel) {
+void CBrivantaWorld::PrepareDialog(uint32_t dialog, uint8_t title, uint8_t text, uint8_t type,
+                                   uint8_t firstLabel) {
   m_bDialogShown = 1;
   m_dwDialog = dialog;
   if (!m_pMessage) return;
@@ -168,7 +143,12 @@ void CBrivantaWorld::OpenDialog(uint32_t dialog, uint8_t title, uint8_t text, ui
   m_pMessage->PrepareDialogMessage(texts[title], texts[text], type, m_pFont, TEXT_FLAG_ROTATE_90,
                                    DIALOG_COLOR, DIALOG_TEXT_SIZE, DIALOG_LINE_HEIGHT,
                                    texts + firstLabel);
-  m_pMessage->PrepareFadeIn();
+}
+
+void CBrivantaWorld::OpenDialog(uint32_t dialog, uint8_t title, uint8_t text, uint8_t type,
+                                uint8_t firstLabel) {
+  PrepareDialog(dialog, title, text, type, firstLabel);
+  if (m_pMessage) m_pMessage->PrepareFadeIn();
 }
 
 void CBrivantaWorld::DoGameButton(uint8_t button) {
@@ -266,78 +246,3 @@ void CBrivantaWorld::EndAnimation(uint32_t nextState) {
   m_dwGameState = nextState;
   DoGameState();
 }
-
-int32_t CBrivantaWorld::LoadOptions() {
-  uint8_t language = 0;
-  size_t size = 0;
-  if (ReadGameFile(m_szOptionsFile, &language, 1, &size) < 0) return RESULT_FAILED;
-  if (size == 0) return RESULT_OK;
-  if (language >= LANGUAGE_COUNT) return RESULT_FAILED;
-  m_bLanguage = language;
-  return RESULT_OK;
-}
-
-void CBrivantaWorld::SaveOptions() { ReplaceGameFile(m_szOptionsFile, &m_bLanguage, 1); }
-
-int32_t CBrivantaWorld::ReadSavedGameFile(SAVED_GAME* game) const {
-  // One byte more than a saved game, so that a longer file is seen as such.
-  uint8_t bytes[SAVED_GAME_SIZE + 1];
-  size_t size = 0;
-  if (ReadGameFile(m_szSavedGameFile, bytes, sizeof(bytes), &size) < 0) return RESULT_FAILED;
-  return DecodeSavedGame(bytes, size, game);
-}
-
-int32_t CBrivantaWorld::IsValidSavedGame() {
-  SAVED_GAME game;
-  return ReadSavedGameFile(&game);
-}
-
-void CBrivantaWorld::SaveGame() {
-  if (m_bFreshGame) {
-    ReplaceGameFile(m_szSavedGameFile, nullptr, 0);
-    return;
-  }
-  SAVED_GAME game;
-  game.m_dwGameState = m_dwGameState;
-  game.m_dwCredits = m_dwCredits;
-  game.m_dwBet = m_dwBet;
-  game.m_dwWin = m_dwWin;
-  game.m_bFirstDeal = m_bFirstDeal;
-  for (uint32_t i = 0; i < CHIP_COUNT; ++i) game.m_tabChipAngle[i] = m_tabChips[i].m_fAngle;
-  for (uint32_t i = 0; i < HAND_SIZE; ++i) {
-    game.m_tabCard[i].m_fTilt = m_tabCard[i].m_fTilt;
-    game.m_tabCard[i].m_bHold = m_tabCard[i].m_bHold;
-    game.m_tabCard[i].m_bValue = m_tabCard[i].m_bValue;
-    game.m_tabCard[i].m_bSuit = m_tabCard[i].m_bSuit;
-  }
-  uint8_t bytes[SAVED_GAME_SIZE];
-  EncodeSavedGame(game, bytes);
-  ReplaceGameFile(m_szSavedGameFile, bytes, sizeof(bytes));
-}
-
-int32_t CBrivantaWorld::LoadGame() {
-  SAVED_GAME game;
-  if (ReadSavedGameFile(&game) < 0) return RESULT_FAILED;
-  m_dwGameState = game.m_dwGameState;
-  m_dwCredits = game.m_dwCredits;
-  m_dwBet = game.m_dwBet;
-  m_dwWin = game.m_dwWin;
-  m_bFirstDeal = game.m_bFirstDeal;
-  for (uint32_t i = 0; i < CHIP_COUNT; ++i) m_tabChips[i].m_fAngle = game.m_tabChipAngle[i];
-  for (uint32_t i = 0; i < HAND_SIZE; ++i) {
-    CARD_ITEM& card = m_tabCard[i];
-    card.m_fTilt = game.m_tabCard[i].m_fTilt;
-    card.m_bHold = game.m_tabCard[i].m_bHold;
-    card.m_bValue = game.m_tabCard[i].m_bValue;
-    card.m_bSuit = game.m_tabCard[i].m_bSuit;
-    m_tabCardUsed[CardIndex(card.m_bValue, card.m_bSuit)] = 1;
-  }
-  // A restored game is a game in progress; a restored result is shown, not paid again.
-  m_bFreshGame = 0;
-  m_bReplay = m_dwGameState == GAME_STATE_RESULT ? 1 : 0;
-  DoGameState();
-  m_bReplay = 0;
-  return RESULT_OK;
-}
-
-void CBrivantaWorld::EraseSavedGame() { ReplaceGameFile(m_szSavedGameFile, nullptr, 0); }

@@ -1,10 +1,15 @@
 #pragma once
 // The video poker world: jacks-or-better rules, betting, dealing, the pay table, the
-// options and saved-game files, on top of the engine's world.
+// options and saved-game files, loading, touch input, animation and drawing, on top of the
+// engine's world.
 //
 // The game record is public: the game's input, animation and drawing read and write it,
 // and the rules run without a display by pressing buttons (DoGameButton), toggling
 // CARD_ITEM::m_bHold and running the state-animation step (AnimateGameState).
+//
+// Files: CBrivantaWorld.cpp the rules, CBrivantaWorldFiles.cpp the options and saved game,
+// CBrivantaWorldLoad.cpp loading and unloading, CBrivantaWorldInput.cpp touches,
+// CBrivantaWorldFrame.cpp the frame move and CBrivantaWorldRender.cpp the drawing.
 
 #include <cstdint>
 
@@ -21,9 +26,40 @@ class C3DTexture;
 class CVelmorFont;
 class CVelmorMessage;
 
+// Touch-point identifiers the host delivers: 0 to 255.
+constexpr uint32_t TOUCH_POINT_IDS = 256;
+
 class CBrivantaWorld : public CWorld {
  public:
   CBrivantaWorld();
+  // Deletes the font and the message box if Unload has not; releases nothing else.
+  ~CBrivantaWorld() override;
+
+  // Loads the engine world, then the font, the message box, the meshes and the 78 pictures
+  // from the package, starts a new game and opens the restore question over a picture of
+  // the table when a saved game can be offered. Stops at the first failure, leaving what
+  // was made for Unload.
+  int32_t Load(void* surface, uint16_t width, uint16_t height, uint8_t colorDepth,
+               bool fullscreen, ORIENTATION orientation, bool desktop, uint32_t deviceId,
+               const char* path) override;
+  // Releases what Load made, in any state a partial Load left; saves the options and the
+  // game in progress only after a Load that succeeded.
+  int32_t Unload() override;
+  // One press per newly touching finger, hit-tested against the table.
+  int32_t IncomingOSMessage(void* message) override;
+  // Scales the time factor, drives an open dialog and its answer, or slides the help
+  // screen, pulses the buttons and animates the cards.
+  int32_t FrameMove() override;
+  // The open dialog over its captured backdrop, or the whole table.
+  int32_t Render() override;
+
+  // A press at (x, y) in portrait pixels: RESULT_OK when it acted.
+  int32_t OnMouseDown(int32_t x, int32_t y, uint8_t point);
+  int32_t OnMouseDownEx(int32_t x, int32_t y, uint8_t point);
+  int32_t OnMouseMove(int32_t x, int32_t y, uint8_t point);
+  int32_t OnMouseUp(uint8_t point);
+  void SetOrientation(ORIENTATION orientation);
+  void SetTilt(float x, float y, float z);
 
   // The folder that holds "options" and "savegame", given by the host. RESULT_FAILED,
   // and no file is reached, when its paths do not fit MAX_PATH_LENGTH.
@@ -96,9 +132,42 @@ class CBrivantaWorld : public CWorld {
   void EnableGameButtons(uint8_t bet, uint8_t betMax, uint8_t deal, uint8_t newHand);
   void EndAnimation(uint32_t nextState);
   void PayHand();
+  // Marks the dialog open and lays out its box in the current language.
+  void PrepareDialog(uint32_t dialog, uint8_t title, uint8_t text, uint8_t type,
+                     uint8_t firstLabel);
+  // PrepareDialog, then the fade-in over the frame shown last.
   void OpenDialog(uint32_t dialog, uint8_t title, uint8_t text, uint8_t type, uint8_t firstLabel);
   int32_t ReadSavedGameFile(SAVED_GAME* game) const;
 
+  // Loading steps, in their order.
+  int32_t LoadFont();
+  int32_t LoadMessageBox();
+  int32_t LoadFlags();
+  int32_t LoadBackground(uint16_t width, uint16_t height);
+  int32_t LoadTableTextures();
+  int32_t LoadButtonTextures();
+  int32_t LoadCardTextures();
+  int32_t LoadCardPictures();
+  void PlaceItems();
+  void OpenRestoreQuestion();
+
+  // Frame steps.
+  void DriveDialog();
+  void ActOnAnswer(uint32_t dialog, uint8_t answer);
+  void SlideHelp(float t);
+  void PulseButtons(float t);
+
+  // Drawing steps.
+  void RenderTexts();
+  void RenderChips();
+  void RenderButtons();
+  void RenderCards();
+  void RenderCard(uint32_t i);
+  void RenderFlags();
+  void RenderHelp();
+
   char m_szOptionsFile[MAX_PATH_LENGTH];
   char m_szSavedGameFile[MAX_PATH_LENGTH];
+  uint8_t m_bLoaded;                          // the last Load succeeded: Unload saves
+  uint8_t m_tabPointUsed[TOUCH_POINT_IDS];    // fingers known to be down
 };
