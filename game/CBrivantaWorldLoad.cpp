@@ -20,7 +20,6 @@
 namespace {
 
 constexpr uint8_t TRACE_LEVEL = 1;
-constexpr uint8_t FONT_PIXEL_SIZE = 32;
 // TEXTURE_MIN_LINEAR | TEXTURE_MAG_LINEAR | TEXTURE_ALPHA, the format of every game texture.
 constexpr uint32_t GAME_TEXTURE_FORMAT = 0x52;
 constexpr float TWO_PI = 6.2831855f;
@@ -151,7 +150,7 @@ int32_t CBrivantaWorld::LoadFont() {
   m_pFont = new (std::nothrow) CVelmorFont(m_pSharedInfos);
   if (!m_pFont || m_pFont->Load() != RESULT_OK) return RESULT_FAILED;
   if (m_pFont->MakeFontTTFFromAddress("", embedded_font_ttf, embedded_font_ttf_size,
-                                      FONT_PIXEL_SIZE) < 0) {
+                                      GAME_FONT_PIXEL_SIZE) < 0) {
     eTRACE(m_pSharedInfos->m_szTraceFile, TRACE_LEVEL,
            "# LoadFontTTFFromParam::MakeFontTTFFromAddress failed! (\"%s\")\n",
            m_pSharedInfos->m_szTemp);

@@ -19,15 +19,6 @@ constexpr float HALF_PI = PI / 2.0f;
 constexpr uint8_t TEXT_FLAGS = TEXT_FLAG_CENTER_X | TEXT_FLAG_ROTATE_90;
 constexpr uint32_t TEXT_COLOR = 0xFFFFFFFF;
 
-// A text's layout position, size and line height.
-struct TEXT_PLACE {
-  float m_fX, m_fY, m_fSize, m_fLineHeight;
-};
-constexpr TEXT_PLACE CREDITS_PLACE = {-195.0f, 12.0f, 12.0f, 20.0f};
-constexpr TEXT_PLACE BET_PLACE = {193.0f, 12.0f, 12.0f, 20.0f};
-constexpr TEXT_PLACE PROMPT_PLACE = {0.0f, 5.0f, 10.0f, 10.0f};
-constexpr TEXT_PLACE WIN_PLACE = {75.0f, 50.0f, 12.0f, 12.0f};
-
 constexpr float CHIP_SCALE = 0.6f;
 constexpr float DISABLED_SCALE = 0.9f;
 constexpr float PULSE_DEPTH = 0.1f;
@@ -68,14 +59,14 @@ void CBrivantaWorld::RenderTexts() {
                         nullptr, nullptr, 0);
   };
   snprintf(scratch, size, "%u", m_dwCredits);
-  draw(scratch, CREDITS_PLACE);
+  draw(scratch, CREDITS_TEXT_PLACE);
   snprintf(scratch, size, "%u", m_dwBet);
-  draw(scratch, BET_PLACE);
+  draw(scratch, BET_TEXT_PLACE);
   const char* const* const texts = g_tabStringGlobal[m_bLanguage];
-  if (m_bMessage < STRING_COUNT) draw(texts[m_bMessage], PROMPT_PLACE);
+  if (m_bMessage < STRING_COUNT) draw(texts[m_bMessage], PROMPT_TEXT_PLACE);
   if (m_dwWin != 0) {
     FormatWinText(m_bLanguage, m_dwWin, scratch, size);
-    draw(scratch, WIN_PLACE);
+    draw(scratch, WIN_TEXT_PLACE);
   }
 }
 

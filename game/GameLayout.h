@@ -31,3 +31,15 @@ constexpr float FLAG_HALF_HEIGHT = 14.0f;
 
 // How far a held card is raised along x while the holds are chosen.
 constexpr float CARD_HOLD_RAISE = 7.0f;
+
+// The texts of the table: drawn white, centred across the landscape view (TEXT_FLAG_CENTER_X |
+// TEXT_FLAG_ROTATE_90), from a layout position, with a size and a line height, in the font
+// built at GAME_FONT_PIXEL_SIZE.
+struct TEXT_PLACE {
+  float m_fX, m_fY, m_fSize, m_fLineHeight;
+};
+constexpr TEXT_PLACE CREDITS_TEXT_PLACE = {-195.0f, 12.0f, 12.0f, 20.0f};
+constexpr TEXT_PLACE BET_TEXT_PLACE = {193.0f, 12.0f, 12.0f, 20.0f};
+constexpr TEXT_PLACE PROMPT_TEXT_PLACE = {0.0f, 5.0f, 10.0f, 10.0f};
+constexpr TEXT_PLACE WIN_TEXT_PLACE = {75.0f, 50.0f, 12.0f, 12.0f};
+constexpr uint8_t GAME_FONT_PIXEL_SIZE = 32;
