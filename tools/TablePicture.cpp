@@ -11,6 +11,11 @@ constexpr float VIEW_WIDTH = 480.0f;
 constexpr float VIEW_HEIGHT = 320.0f;
 constexpr float BAND_BOTTOM = 90.0f;  // the dark band of the texts
 constexpr float RAIL_TOP = 292.0f;    // the dark rail of the flags and the new-game label
+constexpr float WINDOW_TOP = 7.0f;    // the windows of the credits and the bet
+constexpr float WINDOW_BOTTOM = 37.0f;
+constexpr float LABEL_CAP = 6.0f;
+constexpr float PLATE_MARGIN_X = 4.0f;  // around a window's label on its plate
+constexpr float PLATE_MARGIN_Y = 1.0f;
 constexpr float CARD_X[5] = {65.0f, 150.0f, 240.0f, 330.0f, 415.0f};
 constexpr float CARD_Y = 138.0f;
 constexpr SPoint BUTTON_CENTRE[5] = {{100.0f, 246.0f}, {190.0f, 256.0f}, {280.0f, 256.0f},
@@ -41,16 +46,25 @@ void PaintPanel(CCanvas& canvas, float y0, float y1, bool trimBelow) {
   canvas.Fill(Rect(0.0f, trim - 0.8f, VIEW_WIDTH, trim + 0.8f), GOLD);
 }
 
-// A recessed window for a number, with its label beside it.
+// A recessed window for a number, named on a plate over its top edge: beside the window the
+// band is left to the game's prompts.
 void PaintCounter(CCanvas& canvas, const CGlyphPainter& glyphs, float x0, float x1,
-                  const char* label, float labelX, EAlign labelAlign) {
-  const SRoundRect window = Rect(x0, 7.0f, x1, 37.0f, 5.0f);
+                  const char* label) {
+  const SRoundRect window = Rect(x0, WINDOW_TOP, x1, WINDOW_BOTTOM, 5.0f);
   canvas.Fill(window, Rgb(0x000000, 0.6f));
   canvas.Fill(Outline(window, 0.5f), GOLD_DARK);
-  STextStyle style{EFace::SansBold, 8.0f, GOLD};
+
+  STextStyle style{EFace::SansBold, LABEL_CAP, GOLD};
   style.shadow = SHADOW;
   style.shadowOffset = 0.6f;
-  glyphs.DrawText(canvas, label, labelX, 18.0f, labelAlign, style);
+  const float centre = (x0 + x1) * 0.5f;
+  const float halfWidth = glyphs.MeasureText(label, style) * 0.5f + PLATE_MARGIN_X;
+  const float halfHeight = LABEL_CAP * 0.5f + PLATE_MARGIN_Y;
+  const SRoundRect plate = Rect(centre - halfWidth, WINDOW_TOP - halfHeight, centre + halfWidth,
+                                WINDOW_TOP + halfHeight, 3.0f);
+  canvas.Fill(plate, PANEL_DARK);
+  canvas.Fill(Outline(plate, 0.5f), GOLD_DARK);
+  glyphs.DrawText(canvas, label, centre, WINDOW_TOP - LABEL_CAP * 0.5f, EAlign::Centre, style);
 }
 
 void PaintCardSlots(CCanvas& canvas) {
@@ -86,8 +100,8 @@ SImage PaintTable(const CGlyphPainter& glyphs) {
   PaintPanel(canvas, RAIL_TOP, VIEW_HEIGHT, false);
 
   // Credits at x 45 and the bet at x 433, drawn by the game from y 12.
-  PaintCounter(canvas, glyphs, 6.0f, 84.0f, "CREDITS", 91.0f, EAlign::Left);
-  PaintCounter(canvas, glyphs, 410.0f, 456.0f, "BET", 403.0f, EAlign::Right);
+  PaintCounter(canvas, glyphs, 6.0f, 84.0f, "CREDITS");
+  PaintCounter(canvas, glyphs, 410.0f, 456.0f, "BET");
 
   // The chips of the bet lie from x 40 to 140 around y 62.
   const SRoundRect tray = Rect(18.0f, 42.0f, 162.0f, 82.0f, 8.0f);

@@ -1,7 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/GameConstants.h"
+#include "game/GameLayout.h"
+#include "game/GameStrings.h"
+#include "game/PayTable.h"
+#include "tests/text/TextFakes.h"
 #include "tests/tools/Glyphs.h"
 #include "tests/tools/Pixels.h"
+#include "text/EmbeddedFont.h"
 #include "tools/HelpPicture.h"
 #include "tools/TablePicture.h"
 
@@ -33,19 +45,123 @@ int32_t CountIn(const SImage& image, const SArea& area, Test test) {
                TexelY(image, area.y1), test);
 }
 
-TEST(TablePicture, WhiteTextsOfTheGameFallOnDarkPlainGround) {
+// The game draws its texts white with TEXT_FLAG_CENTER_X | TEXT_FLAG_ROTATE_90: a text of
+// rectangle (w, h) given at layout (x, y) covers x + (480 - w) / 2 .. + w and y .. y + h.
+// The credits window holds up to 999999: seven digits would reach past its frame.
+constexpr uint32_t MAX_CREDIT_DIGITS = 6;
+constexpr const char* LANGUAGE_NAME[LANGUAGE_COUNT] = {"FR", "EN", "DE", "ES", "IT"};
+
+struct SShownText {
+  std::string what;
+  std::string text;
+  TEXT_PLACE place;
+};
+
+// The panel and its windows are green-black; gold, even a faint fringe of it, is redder than
+// it is blue.
+bool PlainDark(const SRgba& p) { return !NotDark(p) && p.r <= p.b; }
+
+std::string Escaped(const std::string& text) {
+  std::string out;
+  for (char c : text) out += c == '\n' ? std::string("\\n") : std::string(1, c);
+  return out;
+}
+
+uint32_t Within(int32_t texel, uint32_t size) {
+  return static_cast<uint32_t>(std::clamp<int32_t>(texel, 0, static_cast<int32_t>(size)));
+}
+
+// Texels the area touches, even in part, that are not plain dark ground; texels beyond the
+// picture's edges count too.
+int32_t BadTexels(const SImage& image, const SArea& area) {
+  const auto x0 = static_cast<int32_t>(std::floor(area.x0 * image.width / 480.0f));
+  const auto x1 = static_cast<int32_t>(std::ceil(area.x1 * image.width / 480.0f));
+  const auto y0 = static_cast<int32_t>(std::floor(area.y0 * image.height / 320.0f));
+  const auto y1 = static_cast<int32_t>(std::ceil(area.y1 * image.height / 320.0f));
+  const int32_t plain = Count(image, Within(x0, image.width), Within(y0, image.height),
+                              Within(x1, image.width), Within(y1, image.height), PlainDark);
+  return (x1 - x0) * (y1 - y0) - plain;
+}
+
+// The game's font as the text library builds it from the embedded face, without graphics.
+class TablePictureTexts : public TextTestBase {
+ protected:
+  TablePictureTexts() : m_font(m_pShared) {
+    EXPECT_EQ(m_font.Load(), RESULT_OK);
+    EXPECT_EQ(m_font.MakeFontTTFFromAddress("", embedded_font_ttf, embedded_font_ttf_size,
+                                            GAME_FONT_PIXEL_SIZE),
+              RESULT_OK);
+  }
+  ~TablePictureTexts() override { m_font.Unload(); }
+
+  SArea LayoutArea(const SShownText& shown) const {
+    const TEXT_PLACE& place = shown.place;
+    const VECTOR3D rect =
+        m_font.CalculateRect(shown.text.c_str(), place.m_fSize, place.m_fLineHeight);
+    const float x0 = place.m_fX + (480.0f - rect.x) * 0.5f;
+    return SArea{shown.what.c_str(), x0, place.m_fY, x0 + rect.x, place.m_fY + rect.y};
+  }
+
+  float Width(const std::string& text) const {
+    return m_font
+        .CalculateRect(text.c_str(), CREDITS_TEXT_PLACE.m_fSize, CREDITS_TEXT_PLACE.m_fLineHeight)
+        .x;
+  }
+
+  // Every count of digits the credits window holds, in the widest digit, and every bet.
+  std::vector<SShownText> NumberTexts() const {
+    std::string widest = "0";
+    for (char digit = '1'; digit <= '9'; ++digit) {
+      if (Width(std::string(1, digit)) > Width(widest)) widest = std::string(1, digit);
+    }
+    std::vector<SShownText> texts;
+    for (uint32_t n = 1; n <= MAX_CREDIT_DIGITS; ++n) {
+      texts.push_back({"credits", std::string(n, widest[0]), CREDITS_TEXT_PLACE});
+    }
+    for (uint32_t bet = 0; bet <= MAX_BET; ++bet) {
+      texts.push_back({"bet", std::to_string(bet), BET_TEXT_PLACE});
+    }
+    return texts;
+  }
+
+  // The prompts of one language and its win line for every pay of the pay table.
+  static std::vector<SShownText> LanguageTexts(uint8_t language) {
+    const std::string name = LANGUAGE_NAME[language];
+    std::vector<SShownText> texts;
+    for (uint8_t s = STRING_PLACE_BET; s <= STRING_JACKS_OR_BETTER; ++s) {
+      texts.push_back({name + " prompt " + std::to_string(s), g_tabStringGlobal[language][s],
+                       PROMPT_TEXT_PLACE});
+    }
+    std::set<uint32_t> wins;
+    for (uint8_t rank = STRING_ROYAL_FLUSH; rank <= STRING_JACKS_OR_BETTER; ++rank) {
+      for (uint32_t bet = 1; bet <= MAX_BET; ++bet) wins.insert(GetHandPay(rank, bet));
+    }
+    for (uint32_t win : wins) {
+      char line[128];
+      FormatWinText(language, win, line, sizeof(line));
+      texts.push_back({name + " win " + std::to_string(win), line, WIN_TEXT_PLACE});
+    }
+    return texts;
+  }
+
+  CVelmorFont m_font;
+};
+
+TEST_F(TablePictureTexts, EveryTextOfTheGameFallsOnPlainDarkGround) {
   const SImage table = PaintTable(Glyphs());
   ASSERT_EQ(table.width, 512u);
   ASSERT_EQ(table.height, 512u);
   ASSERT_EQ(table.channels, 3u);
-  const SArea texts[] = {
-      {"credits", 25.0f, 12.0f, 65.0f, 32.0f},
-      {"bet", 418.0f, 12.0f, 448.0f, 32.0f},
-      {"prompt", 150.0f, 5.0f, 330.0f, 36.0f},
-      {"win", 220.0f, 50.0f, 410.0f, 75.0f},
-  };
-  for (const SArea& area : texts) {
-    EXPECT_EQ(CountIn(table, area, NotDark), 0) << area.what;
+  std::vector<SShownText> texts = NumberTexts();
+  for (uint8_t language = 0; language < LANGUAGE_COUNT; ++language) {
+    const std::vector<SShownText> more = LanguageTexts(language);
+    texts.insert(texts.end(), more.begin(), more.end());
+  }
+  for (const SShownText& shown : texts) {
+    const SArea area = LayoutArea(shown);
+    EXPECT_EQ(BadTexels(table, area), 0)
+        << shown.what << " \"" << Escaped(shown.text) << "\" at x " << area.x0 << " to " << area.x1
+        << ", y " << area.y0 << " to " << area.y1;
   }
 }
 
@@ -65,8 +181,8 @@ TEST(TablePicture, FeltUnderTheCardsAndButtonsWithLabelsWhereTheGameExpectsThem)
   EXPECT_LT(Luminance(band) * 2, Luminance(cloth));
 
   const SArea labels[] = {
-      {"CREDITS", 88.0f, 16.0f, 150.0f, 28.0f},
-      {"BET", 370.0f, 16.0f, 405.0f, 28.0f},
+      {"CREDITS", 25.0f, 3.0f, 65.0f, 11.0f},
+      {"BET", 422.0f, 3.0f, 444.0f, 11.0f},
       {"NEW GAME", 370.0f, 292.0f, 480.0f, 320.0f},
   };
   for (const SArea& area : labels) {
