@@ -6,7 +6,7 @@ packages=(
   build-essential cmake pkg-config
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   libfreetype-dev libpng-dev libjpeg62-turbo-dev zlib1g-dev
-  libsdl2-dev fonts-dejavu-core
+  libsdl2-dev libx11-dev fonts-dejavu-core
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xdotool

@@ -1,0 +1,36 @@
+#include "host/HandOver.h"
+
+#include <cinttypes>
+#include <cstdio>
+
+namespace {
+
+// Digits of the largest address, and one more to see a longer file.
+constexpr size_t MAX_DIGITS = 20;
+
+}  // namespace
+
+void iphone_set_hack(const char* path, uintptr_t value) {
+  FILE* const file = fopen(path, "w");
+  if (!file) return;
+  fprintf(file, "%08" PRIuPTR, value);
+  fflush(file);
+  fclose(file);
+}
+
+uintptr_t iphone_get_hack(const char* path) {
+  FILE* const file = fopen(path, "r");
+  if (!file) return 0;
+  char digits[MAX_DIGITS + 1];
+  const size_t length = fread(digits, 1, sizeof(digits), file);
+  fclose(file);
+  if (length == 0 || length > MAX_DIGITS) return 0;
+  uintptr_t value = 0;
+  for (size_t i = 0; i < length; i++) {
+    if (digits[i] < '0' || digits[i] > '9') return 0;
+    const uintptr_t digit = static_cast<uintptr_t>(digits[i] - '0');
+    if (value > (UINTPTR_MAX - digit) / 10) return 0;
+    value = value * 10 + digit;
+  }
+  return value;
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The folders and files of the program: the data folder (resolved once at start-up and
+// created when missing), the application folder (the executable's), and the files the
+// program keeps in the data folder.
+
+#include <cstdint>
+
+#include "foundation/Types.h"
+
+// The trace log and the hand-over file of the entry table, in the data folder.
+extern char trace_file_path[MAX_PATH_LENGTH];
+extern char hack_file_path[MAX_PATH_LENGTH];
+
+struct HOST_PATHS {
+  char m_szDataFolder[MAX_PATH_LENGTH];         // ends with "/"
+  char m_szApplicationFolder[MAX_PATH_LENGTH];  // ends with "/"
+  char m_szPackage[MAX_PATH_LENGTH];
+};
+
+// The data folder: $BRIVANTA_DATA_DIR if set and not empty, else $XDG_DATA_HOME/Brivanta.data/,
+// else $HOME/.local/share/Brivanta.data/; created with its parents when missing. Fills paths,
+// trace_file_path and hack_file_path. RESULT_FAILED, with a line on standard error, when no
+// folder can be found or made, or a path does not fit.
+int32_t eResolveHostPaths(HOST_PATHS* paths);

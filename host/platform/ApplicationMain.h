@@ -1,0 +1,45 @@
+#pragma once
+// The framework's entry: reads its own command-line options, chooses the presenter (a
+// desktop window, or the headless runner of a script) and runs the application until it
+// ends.
+//
+// Options:
+//   (none)                  a desktop window of 960 x 640, resizable
+//   --headless --script F   no window; the script F ("-": standard input) drives the run
+//   --help                  prints the options
+//
+// Script (headless): one command a line; blank lines and lines starting with "#" are
+// ignored; coordinates are pixels of the landscape picture the player sees (480 x 320, x
+// right, y down), turned into screen points (y, 480 - x).
+//   tick [N]              N timer ticks (default 1); a virtual clock advances exactly 1/30 s
+//                         before each
+//   down X Y [ID]         a touch press with one point, finger ID (default 0); also move, up
+//   tap X Y               down, one tick, up, one tick
+//   shot FILE             the landscape picture the window would show now, as an 8-bit RGB PNG
+//   suspend, resume       the application's suspension
+//   orientation N         the device turned to orientation N (0 to 3)
+//   tilt X Y Z            an acceleration
+//   alert N               press button N of the open alert
+//   quit                  terminate as when the window is closed; the script's end does the same
+// A command that cannot be read stops the run before it starts, naming the file, the line
+// and what is wrong.
+
+#include <cstdint>
+
+class CApplication;
+
+// What ApplicationParseArguments decided.
+struct APPLICATION_ARGUMENTS {
+  bool m_bRun;            // false: nothing to run, exit with m_iExitStatus
+  int32_t m_iExitStatus;  // 0 after --help, non-zero after a wrong option
+};
+
+// Reads the framework's options; prints the help or the error (standard output / error)
+// when there is nothing to run. Touches nothing else.
+APPLICATION_ARGUMENTS ApplicationParseArguments(int argc, char** argv);
+
+// Runs application with the presenter the options choose: its launch callback, the run
+// loop, its termination. Returns the exit status: the application's exit status after a
+// normal end, non-zero after a script error (reported on standard error with the file and
+// line) or when the presenter cannot start.
+int ApplicationMain(int argc, char** argv, CApplication* application);

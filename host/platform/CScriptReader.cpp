@@ -1,0 +1,215 @@
+#include "host/platform/CScriptReader.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <limits>
+#include <sstream>
+
+namespace {
+
+enum ARGUMENT_KIND : uint8_t {
+  ARGUMENT_COORDINATE,
+  ARGUMENT_COUNT,
+  ARGUMENT_FINGER,
+  ARGUMENT_ORIENTATION,
+  ARGUMENT_BUTTON,
+  ARGUMENT_FILE,
+};
+
+struct ARGUMENT_SPEC {
+  ARGUMENT_KIND m_eKind;
+  const char* m_pName;
+};
+
+constexpr size_t MAX_ARGUMENTS = 3;
+
+struct COMMAND_SPEC {
+  const char* m_pName;
+  SCRIPT_OP m_eOp;
+  size_t m_required;  // the first arguments; the rest may be left out
+  size_t m_count;
+  ARGUMENT_SPEC m_args[MAX_ARGUMENTS];
+};
+
+constexpr ARGUMENT_SPEC ARG_X = {ARGUMENT_COORDINATE, "X"};
+constexpr ARGUMENT_SPEC ARG_Y = {ARGUMENT_COORDINATE, "Y"};
+constexpr ARGUMENT_SPEC ARG_Z = {ARGUMENT_COORDINATE, "Z"};
+constexpr ARGUMENT_SPEC ARG_ID = {ARGUMENT_FINGER, "ID"};
+
+const COMMAND_SPEC COMMANDS[] = {
+    {"tick", SCRIPT_OP_TICK, 0, 1, {{ARGUMENT_COUNT, "N"}}},
+    {"down", SCRIPT_OP_DOWN, 2, 3, {ARG_X, ARG_Y, ARG_ID}},
+    {"move", SCRIPT_OP_MOVE, 2, 3, {ARG_X, ARG_Y, ARG_ID}},
+    {"up", SCRIPT_OP_UP, 2, 3, {ARG_X, ARG_Y, ARG_ID}},
+    {"tap", SCRIPT_OP_TAP, 2, 2, {ARG_X, ARG_Y}},
+    {"shot", SCRIPT_OP_SHOT, 1, 1, {{ARGUMENT_FILE, "FILE"}}},
+    {"suspend", SCRIPT_OP_SUSPEND, 0, 0, {}},
+    {"resume", SCRIPT_OP_RESUME, 0, 0, {}},
+    {"orientation", SCRIPT_OP_ORIENTATION, 1, 1, {{ARGUMENT_ORIENTATION, "N"}}},
+    {"tilt", SCRIPT_OP_TILT, 3, 3, {ARG_X, ARG_Y, ARG_Z}},
+    {"alert", SCRIPT_OP_ALERT, 1, 1, {{ARGUMENT_BUTTON, "N"}}},
+    {"quit", SCRIPT_OP_QUIT, 0, 0, {}},
+};
+
+struct INTEGER_RULE {
+  uint64_t m_qwMin, m_qwMax;
+  const char* m_pText;
+};
+
+INTEGER_RULE IntegerRule(ARGUMENT_KIND kind) {
+  switch (kind) {
+    case ARGUMENT_COUNT:
+      return {1, UINT32_MAX, "a positive integer up to 4294967295"};
+    case ARGUMENT_FINGER:
+      return {0, 255, "an integer from 0 to 255"};
+    case ARGUMENT_ORIENTATION:
+      return {0, 3, "an integer from 0 to 3"};
+    default:
+      return {0, INT32_MAX, "a non-negative integer up to 2147483647"};
+  }
+}
+
+const char* RuleText(ARGUMENT_KIND kind) {
+  switch (kind) {
+    case ARGUMENT_COORDINATE:
+      return "a finite number";
+    case ARGUMENT_FILE:
+      return "a file name";
+    default:
+      return IntegerRule(kind).m_pText;
+  }
+}
+
+bool ReadCoordinate(const std::string& token, float* value) {
+  double number = 0.0;
+  const char* const end = token.data() + token.size();
+  const std::from_chars_result result = std::from_chars(token.data(), end, number);
+  if (result.ec != std::errc() || result.ptr != end || !std::isfinite(number)) return false;
+  if (std::fabs(number) > std::numeric_limits<float>::max()) return false;
+  *value = static_cast<float>(number);
+  return true;
+}
+
+bool ReadInteger(const std::string& token, const INTEGER_RULE& rule, uint32_t* value) {
+  uint64_t number = 0;
+  const char* const end = token.data() + token.size();
+  const std::from_chars_result result = std::from_chars(token.data(), end, number);
+  if (result.ec != std::errc() || result.ptr != end) return false;
+  if (number < rule.m_qwMin || number > rule.m_qwMax) return false;
+  *value = static_cast<uint32_t>(number);
+  return true;
+}
+
+// Stores token as argument spec of command; false when it is not what spec takes.
+bool ReadArgument(const ARGUMENT_SPEC& spec, const std::string& token, size_t* coordinates,
+                  SCRIPT_COMMAND* command) {
+  if (spec.m_eKind == ARGUMENT_FILE) {
+    command->m_file = token;
+    return true;
+  }
+  if (spec.m_eKind == ARGUMENT_COORDINATE) {
+    float* const slots[] = {&command->m_fX, &command->m_fY, &command->m_fZ};
+    return ReadCoordinate(token, slots[(*coordinates)++]);
+  }
+  uint32_t number = 0;
+  if (!ReadInteger(token, IntegerRule(spec.m_eKind), &number)) return false;
+  if (spec.m_eKind == ARGUMENT_FINGER) {
+    command->m_bFinger = static_cast<uint8_t>(number);
+  } else {
+    command->m_dwNumber = number;
+  }
+  return true;
+}
+
+const COMMAND_SPEC* FindCommand(const std::string& name) {
+  for (const COMMAND_SPEC& spec : COMMANDS) {
+    if (name == spec.m_pName) return &spec;
+  }
+  return nullptr;
+}
+
+// Reads the arguments of spec from words; false with what is wrong in problem.
+bool ReadArguments(const COMMAND_SPEC& spec, const std::vector<std::string>& words,
+                   SCRIPT_COMMAND* command, std::string* problem) {
+  const std::string prefix = std::string(spec.m_pName) + ": ";
+  const size_t given = words.size() - 1;
+  if (given < spec.m_required) {
+    *problem = prefix + "missing " + spec.m_args[given].m_pName;
+    return false;
+  }
+  if (given > spec.m_count) {
+    *problem = prefix + "extra argument \"" + words[spec.m_count + 1] + "\"";
+    return false;
+  }
+  size_t coordinates = 0;
+  for (size_t i = 0; i < given; ++i) {
+    const ARGUMENT_SPEC& argument = spec.m_args[i];
+    if (!ReadArgument(argument, words[i + 1], &coordinates, command)) {
+      *problem = prefix + argument.m_pName + " must be " + RuleText(argument.m_eKind) + ", not \"" +
+                 words[i + 1] + "\"";
+      return false;
+    }
+  }
+  return true;
+}
+
+std::vector<std::string> SplitWords(const std::string& line) {
+  std::istringstream stream(line);
+  std::vector<std::string> words;
+  std::string word;
+  while (stream >> word) words.push_back(word);
+  return words;
+}
+
+// Reads one line that holds words; false with what is wrong in problem.
+bool ReadLine(const std::vector<std::string>& words, SCRIPT_COMMAND* command,
+              std::string* problem) {
+  const COMMAND_SPEC* const spec = FindCommand(words[0]);
+  if (spec == nullptr) {
+    *problem = "unknown command \"" + words[0] + "\"";
+    return false;
+  }
+  command->m_eOp = spec->m_eOp;
+  return ReadArguments(*spec, words, command, problem);
+}
+
+}  // namespace
+
+std::string CScriptReader::NameOf(const std::string& path) {
+  return path == "-" ? "(standard input)" : path;
+}
+
+bool CScriptReader::ReadFile(const std::string& path, std::vector<SCRIPT_COMMAND>* commands,
+                             std::string* error) {
+  if (path == "-") return Read(std::cin, NameOf(path), commands, error);
+  std::ifstream file(path);
+  if (!file) {
+    *error = path + ": cannot be read";
+    return false;
+  }
+  return Read(file, path, commands, error);
+}
+
+bool CScriptReader::Read(std::istream& text, const std::string& name,
+                         std::vector<SCRIPT_COMMAND>* commands, std::string* error) {
+  commands->clear();
+  std::string line;
+  for (uint32_t number = 1; std::getline(text, line); ++number) {
+    const std::vector<std::string> words = SplitWords(line);
+    if (words.empty() || words[0][0] == '#') continue;
+    SCRIPT_COMMAND command{SCRIPT_OP_QUIT, number, 0.0f, 0.0f, 0.0f, 1, 0, std::string()};
+    std::string problem;
+    if (!ReadLine(words, &command, &problem)) {
+      *error = name + ":" + std::to_string(number) + ": " + problem;
+      return false;
+    }
+    commands->push_back(command);
+  }
+  if (text.bad()) {
+    *error = name + ": cannot be read";
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,242 @@
+#include "host/platform/CWindowPresenter.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "foundation/Clock.h"
+#include "host/platform/CAlertSheet.h"
+#include "host/platform/CApplicationDriver.h"
+#include "host/platform/CLetterbox.h"
+#include "host/platform/CTimerRegistry.h"
+
+namespace {
+
+constexpr const char* WINDOW_TITLE = "Brivanta";
+constexpr int32_t WINDOW_WIDTH = 960;
+constexpr int32_t WINDOW_HEIGHT = 640;
+constexpr int32_t EXIT_NO_WINDOW = 1;
+constexpr double MILLISECONDS_PER_SECOND = 1000.0;
+constexpr double LONGEST_WAIT_MS = 1000000.0;
+
+double Now() {
+  const CLOCK_TIME now = eClockNow();
+  return now.m_dwSeconds + now.m_dwMicroseconds * 1e-6;
+}
+
+// Milliseconds from now until due, rounded up so that the wait ends with due past.
+int32_t WaitMilliseconds(double now, double due) {
+  const double milliseconds = std::ceil((due - now) * MILLISECONDS_PER_SECOND);
+  return static_cast<int32_t>(std::clamp(milliseconds, 0.0, LONGEST_WAIT_MS));
+}
+
+}  // namespace
+
+void CWindowPresenter::SDL_DELETER::operator()(SDL_Window* window) const {
+  SDL_DestroyWindow(window);
+}
+
+void CWindowPresenter::SDL_DELETER::operator()(SDL_Renderer* renderer) const {
+  SDL_DestroyRenderer(renderer);
+}
+
+void CWindowPresenter::SDL_DELETER::operator()(SDL_Texture* texture) const {
+  SDL_DestroyTexture(texture);
+}
+
+CWindowPresenter::CWindowPresenter()
+    : m_wTextureWidth(0),
+      m_wTextureHeight(0),
+      m_bStarted(false),
+      m_bPressed(false),
+      m_bMinimised(false),
+      m_pDriver(nullptr) {}
+
+CWindowPresenter::~CWindowPresenter() { Close(); }
+
+int32_t CWindowPresenter::Run(CApplication* application) {
+  if (!Open()) {
+    std::fprintf(stderr, "cannot open a window: %s\n", SDL_GetError());
+    Close();
+    return EXIT_NO_WINDOW;
+  }
+  CApplicationDriver driver(application);
+  m_pDriver = &driver;
+  driver.Launch();
+  AnswerAlerts();
+  while (!driver.IsEnded()) RunOnce();
+  m_pDriver = nullptr;
+  Close();
+  return driver.GetExitStatus();
+}
+
+bool CWindowPresenter::Open() {
+  // The window surface is drawn in software: SDL makes no GL context of its own for it.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+  m_bStarted = true;
+  m_window.reset(SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                  WINDOW_WIDTH, WINDOW_HEIGHT, SDL_WINDOW_RESIZABLE));
+  if (!m_window) return false;
+  m_renderer.reset(SDL_CreateRenderer(m_window.get(), -1, SDL_RENDERER_SOFTWARE));
+  return m_renderer != nullptr;
+}
+
+void CWindowPresenter::Close() {
+  m_texture.reset();
+  m_renderer.reset();
+  m_window.reset();
+  if (m_bStarted) SDL_Quit();
+  m_bStarted = false;
+}
+
+void CWindowPresenter::RunOnce() {
+  HandleEvents();
+  if (m_pDriver->FireDueTimers(Now()) && m_pDriver->Draw()) Present();
+  AnswerAlerts();
+}
+
+void CWindowPresenter::HandleEvents() {
+  const double now = Now();
+  const double due = CTimerRegistry::Instance().GetNextDue(now);
+  SDL_Event event;
+  const int got = std::isinf(due) ? SDL_WaitEvent(&event)
+                                  : SDL_WaitEventTimeout(&event, WaitMilliseconds(now, due));
+  if (got == 0) return;
+  Handle(event);
+  while (!m_pDriver->IsEnded() && SDL_PollEvent(&event) != 0) Handle(event);
+}
+
+void CWindowPresenter::Handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      m_pDriver->End();
+      break;
+    case SDL_WINDOWEVENT:
+      HandleWindowEvent(event.window.event);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.button == SDL_BUTTON_LEFT)
+        HandleButton(event.type == SDL_MOUSEBUTTONDOWN, event.button.x, event.button.y);
+      break;
+    case SDL_MOUSEMOTION:
+      HandleMotion(event.motion.x, event.motion.y);
+      break;
+    default:
+      break;
+  }
+}
+
+void CWindowPresenter::HandleWindowEvent(uint8_t what) {
+  if (what == SDL_WINDOWEVENT_CLOSE) {
+    m_pDriver->End();
+  } else if (what == SDL_WINDOWEVENT_MINIMIZED && !m_bMinimised) {
+    m_bMinimised = true;
+    m_pDriver->Suspend();
+  } else if ((what == SDL_WINDOWEVENT_RESTORED || what == SDL_WINDOWEVENT_MAXIMIZED) &&
+             m_bMinimised) {
+    m_bMinimised = false;
+    m_pDriver->Resume();
+  }
+}
+
+void CWindowPresenter::HandleButton(bool pressed, int32_t wx, int32_t wy) {
+  SCREEN_POINT point;
+  if (pressed && !m_bPressed && ScreenPointAt(wx, wy, false, &point)) {
+    m_bPressed = true;
+    m_pDriver->Touch(TOUCH_PHASE_DOWN, point.m_fX, point.m_fY, 0);
+  } else if (!pressed && m_bPressed && ScreenPointAt(wx, wy, true, &point)) {
+    m_bPressed = false;
+    m_pDriver->Touch(TOUCH_PHASE_UP, point.m_fX, point.m_fY, 0);
+  }
+}
+
+void CWindowPresenter::HandleMotion(int32_t wx, int32_t wy) {
+  SCREEN_POINT point;
+  if (m_bPressed && ScreenPointAt(wx, wy, true, &point))
+    m_pDriver->Touch(TOUCH_PHASE_MOVE, point.m_fX, point.m_fY, 0);
+}
+
+bool CWindowPresenter::ScreenPointAt(int32_t wx, int32_t wy, bool clamp,
+                                     SCREEN_POINT* point) const {
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(m_window.get(), &width, &height);
+  const CLetterbox box(width, height, m_picture.GetWidth(), m_picture.GetHeight());
+  int32_t px = 0;
+  int32_t py = 0;
+  if (clamp) {
+    box.ToPictureClamped(wx, wy, &px, &py);
+  } else if (!box.ToPicture(wx, wy, &px, &py)) {
+    return false;
+  }
+  *point = CLandscapePicture::ToScreen(static_cast<float>(px), static_cast<float>(py),
+                                       m_picture.GetWidth());
+  return true;
+}
+
+void CWindowPresenter::Present() {
+  m_picture.Take(CLandscapePicture::FindShown());
+  if (!UpdateTexture()) return;
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(m_window.get(), &width, &height);
+  const CLetterbox box(width, height, m_picture.GetWidth(), m_picture.GetHeight());
+  const SDL_Rect place{box.GetX(), box.GetY(), box.GetWidth(), box.GetHeight()};
+  SDL_SetRenderDrawColor(m_renderer.get(), 0, 0, 0, SDL_ALPHA_OPAQUE);
+  SDL_RenderClear(m_renderer.get());
+  SDL_RenderCopy(m_renderer.get(), m_texture.get(), nullptr, &place);
+  SDL_RenderPresent(m_renderer.get());
+}
+
+bool CWindowPresenter::UpdateTexture() {
+  const uint16_t width = m_picture.GetWidth();
+  const uint16_t height = m_picture.GetHeight();
+  if (!m_texture || width != m_wTextureWidth || height != m_wTextureHeight) {
+    m_texture.reset(SDL_CreateTexture(m_renderer.get(), SDL_PIXELFORMAT_RGB565,
+                                      SDL_TEXTUREACCESS_STREAMING, width, height));
+    if (!m_texture) return false;
+    SDL_SetTextureScaleMode(m_texture.get(), SDL_ScaleModeNearest);
+    m_wTextureWidth = width;
+    m_wTextureHeight = height;
+  }
+  return SDL_UpdateTexture(m_texture.get(), nullptr, m_picture.GetPixels(),
+                           width * static_cast<int>(sizeof(uint16_t))) == 0;
+}
+
+void CWindowPresenter::AnswerAlerts() {
+  while (!m_pDriver->IsEnded()) {
+    CAlertSheet* const sheet = CAlertSheet::GetShown();
+    if (sheet == nullptr) return;
+    if (!m_pDriver->PressAlert(AskButton(*sheet))) sheet->Dismiss();
+  }
+}
+
+int32_t CWindowPresenter::AskButton(const CAlertSheet& sheet) const {
+  const std::vector<std::string>& names = sheet.GetButtons();
+  std::vector<SDL_MessageBoxButtonData> buttons;
+  for (size_t i = 0; i < names.size(); ++i) {
+    const int id = static_cast<int>(i);
+    const Uint32 flags =
+        id == sheet.GetDefaultButton() ? SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT : 0;
+    buttons.push_back(SDL_MessageBoxButtonData{flags, id, names[i].c_str()});
+  }
+  const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT,
+                               m_window.get(),
+                               sheet.GetTitle().c_str(),
+                               sheet.GetBodyText().c_str(),
+                               static_cast<int>(buttons.size()),
+                               buttons.data(),
+                               nullptr};
+  int pressed = -1;
+  if (SDL_ShowMessageBox(&box, &pressed) != 0) {
+    std::fprintf(stderr, "cannot show the alert \"%s\": %s\n", sheet.GetTitle().c_str(),
+                 SDL_GetError());
+  }
+  // Closed without a button, or not shown: the default button answers.
+  return pressed >= 0 ? pressed : sheet.GetDefaultButton();
+}

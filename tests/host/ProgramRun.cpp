@@ -1,0 +1,137 @@
+#include "tests/host/ProgramRun.h"
+
+#include <png.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+extern char** environ;
+
+namespace {
+
+// How long a run may take before it counts as hung: 120 s.
+constexpr int PATIENCE_STEPS = 12000;
+constexpr useconds_t PATIENCE_STEP_MICROS = 10000;
+
+// Sets up the child's standard streams and environment, then runs the program.
+[[noreturn]] void RunChild(const std::vector<std::string>& arguments,
+                           const std::vector<std::string>& environment, const std::string& out,
+                           const std::string& err) {
+  freopen("/dev/null", "r", stdin);
+  freopen(out.c_str(), "w", stdout);
+  freopen(err.c_str(), "w", stderr);
+  std::vector<char*> argv;
+  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) env.emplace_back(*e);
+  env.insert(env.end(), environment.begin(), environment.end());
+  std::vector<char*> envp;
+  for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+  envp.push_back(nullptr);
+  execve(argv[0], argv.data(), envp.data());
+  _exit(127);
+}
+
+}  // namespace
+
+uint32_t Picture::At(uint32_t x, uint32_t y) const {
+  const size_t i = (static_cast<size_t>(y) * width + x) * 3;
+  return static_cast<uint32_t>(rgb[i]) << 16 | static_cast<uint32_t>(rgb[i + 1]) << 8 | rgb[i + 2];
+}
+
+ProgramRun::ProgramRun() : m_data(m_dir.File("data")) { mkdir(m_data.c_str(), 0755); }
+
+void ProgramRun::InstallPackage() const {
+  const std::vector<uint8_t> bytes = ReadBytes(BRIVANTA_PACKAGE_PATH);
+  std::ofstream out(DataFile("Brivanta.res.pak"), std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+}
+
+ProgramResult ProgramRun::RunScript(const std::string& script,
+                                    const std::vector<std::string>& extra) {
+  const std::string path = m_dir.File("session.script");
+  std::ofstream(path) << script;
+  std::vector<std::string> arguments = {"--headless", "--script", path};
+  arguments.insert(arguments.end(), extra.begin(), extra.end());
+  return Run(arguments);
+}
+
+ProgramResult ProgramRun::Run(const std::vector<std::string>& arguments,
+                              const std::vector<std::string>& environment) const {
+  ProgramResult result;
+  result.status = Wait(Start(arguments, environment));
+  result.out = ReadText(m_dir.File("stdout.txt"));
+  result.err = ReadText(m_dir.File("stderr.txt"));
+  return result;
+}
+
+pid_t ProgramRun::Start(const std::vector<std::string>& arguments,
+                        const std::vector<std::string>& environment) const {
+  std::vector<std::string> all = {BRIVANTA_PROGRAM_PATH};
+  all.insert(all.end(), arguments.begin(), arguments.end());
+  std::vector<std::string> env = {"BRIVANTA_DATA_DIR=" + m_data};
+  env.insert(env.end(), environment.begin(), environment.end());
+  fflush(nullptr);
+  const pid_t child = fork();
+  if (child == 0) RunChild(all, env, m_dir.File("stdout.txt"), m_dir.File("stderr.txt"));
+  return child;
+}
+
+int ProgramRun::Wait(pid_t child) const {
+  if (child <= 0) return -1;
+  int status = 0;
+  for (int i = 0; i < PATIENCE_STEPS; i++) {
+    const pid_t done = waitpid(child, &status, WNOHANG);
+    if (done == child) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (done < 0) return -1;
+    usleep(PATIENCE_STEP_MICROS);
+  }
+  kill(child, SIGKILL);
+  waitpid(child, &status, 0);
+  return -1;
+}
+
+std::string ProgramRun::Log() const { return ReadText(DataFile("log.txt")); }
+
+std::vector<std::string> ProgramRun::LogLines() const {
+  std::vector<std::string> lines;
+  std::istringstream in(Log());
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<uint8_t> ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+bool ReadPicture(const std::string& path, Picture* picture) {
+  png_image image = {};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+  if (image.format != PNG_FORMAT_RGB) {
+    png_image_free(&image);
+    return false;
+  }
+  picture->width = image.width;
+  picture->height = image.height;
+  picture->rgb.assign(PNG_IMAGE_SIZE(image), 0);
+  const bool read = png_image_finish_read(&image, nullptr, picture->rgb.data(), 0, nullptr) != 0;
+  png_image_free(&image);
+  return read;
+}

@@ -1,0 +1,61 @@
+#pragma once
+// Runs the built program as a child process in a data folder of its own and reads back what
+// it left: exit status, standard output and error, the log, the files and its shots.
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tests/support/TempDir.h"
+
+struct ProgramResult {
+  int status = -1;  // exit status, or -1 when the program did not exit normally
+  std::string out;
+  std::string err;
+};
+
+// An 8-bit RGB picture read back from a PNG file.
+struct Picture {
+  uint32_t width = 0;
+  uint32_t height = 0;
+  std::vector<uint8_t> rgb;
+  uint32_t At(uint32_t x, uint32_t y) const;  // 0xRRGGBB
+};
+
+class ProgramRun {
+ public:
+  ProgramRun();
+
+  // Copies the package the build writes into the data folder.
+  void InstallPackage() const;
+  // Writes the script into the data folder's parent and runs the program headless on it.
+  ProgramResult RunScript(const std::string& script, const std::vector<std::string>& extra = {});
+  // Runs the program with the arguments given, in the environment of the data folder (and
+  // extra environment entries "NAME=value").
+  ProgramResult Run(const std::vector<std::string>& arguments,
+                    const std::vector<std::string>& environment = {}) const;
+  // The same without waiting: the child's process id, or -1.
+  pid_t Start(const std::vector<std::string>& arguments,
+              const std::vector<std::string>& environment = {}) const;
+  // The exit status of a started child; -1 when it did not exit normally. A child still
+  // running after a generous while is killed.
+  int Wait(pid_t child) const;
+
+  std::string DataFile(const std::string& name) const { return m_data + "/" + name; }
+  std::string WorkFile(const std::string& name) const { return m_dir.File(name); }
+  std::string Log() const;
+  std::vector<std::string> LogLines() const;
+
+  const std::string& DataFolder() const { return m_data; }
+
+ private:
+  TempDir m_dir;
+  std::string m_data;
+};
+
+std::string ReadText(const std::string& path);
+std::vector<uint8_t> ReadBytes(const std::string& path);
+// False when the file is not an 8-bit RGB PNG.
+bool ReadPicture(const std::string& path, Picture* picture);

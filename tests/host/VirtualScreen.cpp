@@ -1,0 +1,84 @@
+#include "tests/host/VirtualScreen.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+Display* Of(void* display) { return static_cast<Display*>(display); }
+
+}  // namespace
+
+VirtualScreen::VirtualScreen() : m_server(-1), m_pDisplay(nullptr) {
+  int fds[2];
+  if (pipe(fds) != 0) return;
+  m_server = fork();
+  if (m_server == 0) {
+    close(fds[0]);
+    freopen("/dev/null", "w", stderr);
+    const std::string fd = std::to_string(fds[1]);
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24", "-nolisten",
+           "tcp", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(fds[1]);
+  // The server writes its display number once it accepts clients.
+  char number[16] = {};
+  const ssize_t length = m_server > 0 ? read(fds[0], number, sizeof(number) - 1) : 0;
+  close(fds[0]);
+  if (length <= 0) return;
+  m_name = ":" + std::string(number, strcspn(number, "\n"));
+  m_pDisplay = XOpenDisplay(m_name.c_str());
+}
+
+VirtualScreen::~VirtualScreen() {
+  if (m_pDisplay) XCloseDisplay(Of(m_pDisplay));
+  if (m_server > 0) {
+    kill(m_server, SIGTERM);
+    waitpid(m_server, nullptr, 0);
+  }
+}
+
+unsigned long VirtualScreen::Find(const char* title) const {
+  Display* const display = Of(m_pDisplay);
+  Window root, parent, *children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return 0;
+  Window found = 0;
+  for (unsigned int i = 0; i < count && !found; i++) {
+    char* name = nullptr;
+    if (XFetchName(display, children[i], &name) && name) {
+      if (strcmp(name, title) == 0) found = children[i];
+      XFree(name);
+    }
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+uint32_t VirtualScreen::Colour(unsigned long window, int x, int y) const {
+  XImage* const image = XGetImage(Of(m_pDisplay), window, x, y, 1, 1, AllPlanes, ZPixmap);
+  if (!image) return 0;
+  const uint32_t pixel = static_cast<uint32_t>(XGetPixel(image, 0, 0)) & 0xFFFFFF;
+  XDestroyImage(image);
+  return pixel;
+}
+
+void VirtualScreen::AskToClose(unsigned long window) const {
+  Display* const display = Of(m_pDisplay);
+  XEvent event = {};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, window, False, NoEventMask, &event);
+  XFlush(display);
+}

@@ -1,0 +1,32 @@
+#pragma once
+// A virtual X server (Xvfb) on a free display for one test, with the few X requests a window
+// test needs: find a top-level window by name, read a pixel of it, ask it to close.
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+
+class VirtualScreen {
+ public:
+  VirtualScreen();
+  ~VirtualScreen();
+  VirtualScreen(const VirtualScreen&) = delete;
+  VirtualScreen& operator=(const VirtualScreen&) = delete;
+
+  // False when the server did not start or cannot be reached.
+  bool IsOpen() const { return m_pDisplay != nullptr; }
+  // The display name for DISPLAY, e.g. ":5".
+  const std::string& Name() const { return m_name; }
+  // The top-level window of that title, or 0.
+  unsigned long Find(const char* title) const;
+  // The colour of the window's pixel (x, y) as 0xRRGGBB; 0 when it cannot be read.
+  uint32_t Colour(unsigned long window, int x, int y) const;
+  // What a window manager sends when the window's close button is pressed.
+  void AskToClose(unsigned long window) const;
+
+ private:
+  pid_t m_server;
+  std::string m_name;
+  void* m_pDisplay;
+};

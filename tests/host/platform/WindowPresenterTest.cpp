@@ -1,0 +1,192 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "foundation/Clock.h"
+#include "tests/host/platform/TestApplication.h"
+
+namespace {
+
+using LOG = std::vector<std::string>;
+
+// Moves 40 ms at every reading, more than a tick: every turn of the loop finds the timer due.
+uint64_t g_qwFakeMicroseconds = 0;
+
+CLOCK_TIME FakeClock() {
+  g_qwFakeMicroseconds += 40000;
+  return CLOCK_TIME{static_cast<uint32_t>(g_qwFakeMicroseconds / 1000000),
+                    static_cast<uint32_t>(g_qwFakeMicroseconds % 1000000)};
+}
+
+SDL_Event MouseButton(uint32_t type, int32_t x, int32_t y, uint8_t button = SDL_BUTTON_LEFT) {
+  SDL_Event event{};
+  event.type = type;
+  event.button.button = button;
+  event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+  event.button.x = x;
+  event.button.y = y;
+  return event;
+}
+
+SDL_Event MouseMotion(int32_t x, int32_t y) {
+  SDL_Event event{};
+  event.type = SDL_MOUSEMOTION;
+  event.motion.x = x;
+  event.motion.y = y;
+  return event;
+}
+
+SDL_Event WindowEvent(uint8_t what) {
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.event = what;
+  return event;
+}
+
+// The one window SDL has open.
+SDL_Window* FindWindow() {
+  for (uint32_t id = 1; id < 64; ++id) {
+    if (SDL_Window* window = SDL_GetWindowFromID(id)) return window;
+  }
+  return nullptr;
+}
+
+// The window's pixel at (x, y) as 8-bit red, green and blue.
+std::vector<uint8_t> WindowPixel(int32_t x, int32_t y) {
+  SDL_Surface* const surface = SDL_GetWindowSurface(FindWindow());
+  if (surface == nullptr || surface->format->BytesPerPixel != 4) return {};
+  const uint8_t* const row = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
+  uint8_t red = 0, green = 0, blue = 0;
+  SDL_GetRGB(reinterpret_cast<const uint32_t*>(row)[x], surface->format, &red, &green, &blue);
+  return {red, green, blue};
+}
+
+// The 5-6-5 channels of pixel, as the high bits of 8-bit channels.
+std::vector<uint8_t> HighBits(uint16_t pixel) {
+  return {static_cast<uint8_t>((pixel >> 11) << 3), static_cast<uint8_t>(((pixel >> 5) & 63) << 2),
+          static_cast<uint8_t>((pixel & 31) << 3)};
+}
+
+class WindowRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    g_qwFakeMicroseconds = 5000000;
+    eSetClock(FakeClock);
+    m_app.SetExitStatus(4);
+    // The events planned for the launch (0) and each tick; the window is closed after them.
+    m_app.m_onCallback = [this](const std::string& name) {
+      if (name == "launch" || name == "timer") PushStep(m_iStep++);
+    };
+  }
+  void TearDown() override { eSetClock(nullptr); }
+
+  void PushStep(size_t step) {
+    if (step < m_plan.size()) m_plan[step]();
+    if (step >= m_plan.size()) Push(WindowEvent(SDL_WINDOWEVENT_CLOSE));
+    SDL_Event nudge{};
+    nudge.type = SDL_USEREVENT;  // wakes the loop at once
+    SDL_PushEvent(&nudge);
+  }
+  static void Push(SDL_Event event) { SDL_PushEvent(&event); }
+  int Run() { return RunApplicationMain(m_app, {"brivanta"}, &m_err); }
+
+  CTestApplication m_app;
+  std::vector<std::function<void()>> m_plan;
+  size_t m_iStep = 0;
+  std::string m_err;
+};
+
+TEST_F(WindowRun, LeftButtonIsFingerZeroAtTheScreenPointUnderIt) {
+  m_plan = {[] {
+    Push(MouseMotion(10, 10));  // no button held
+    Push(MouseButton(SDL_MOUSEBUTTONDOWN, 30, 30, SDL_BUTTON_RIGHT));
+    Push(MouseButton(SDL_MOUSEBUTTONDOWN, 201, 101));  // landscape (100, 50)
+    Push(MouseMotion(401, 301));                       // landscape (200, 150)
+    Push(MouseButton(SDL_MOUSEBUTTONUP, 401, 301));
+    Push(MouseMotion(10, 10));
+  }};
+  EXPECT_EQ(Run(), 4);
+  EXPECT_EQ(m_app.m_log, (LOG{"launch", "down 50 380 #0", "move 150 280 #0", "timer", "draw",
+                              "up 150 280 #0", "terminate"}));
+}
+
+TEST_F(WindowRun, PressesOnTheBarsAreIgnored) {
+  m_plan = {[] {
+              SDL_SetWindowSize(FindWindow(), 960, 800);  // bars 80 pixels high
+              Push(MouseButton(SDL_MOUSEBUTTONDOWN, 480, 40));
+              Push(MouseButton(SDL_MOUSEBUTTONUP, 480, 40));
+              Push(MouseButton(SDL_MOUSEBUTTONDOWN, 480, 100));  // landscape (240, 10)
+              Push(MouseButton(SDL_MOUSEBUTTONUP, 480, 790));    // below: landscape (240, 319)
+            },
+            [] {}};
+  EXPECT_EQ(Run(), 4);
+  EXPECT_EQ(m_app.m_log, (LOG{"launch", "down 10 240 #0", "timer", "draw", "up 319 240 #0", "timer",
+                              "draw", "terminate"}));
+}
+
+TEST_F(WindowRun, DrawingPassShowsTheBufferTurnedAndScaled) {
+  std::vector<std::vector<uint8_t>> shown, expected;
+  m_plan = {[] { SDL_SetWindowSize(FindWindow(), 960, 800); }, [] {},
+            [&] {
+              // Tick 2: tick 1's picture is on the window.
+              const int32_t probes[][2] = {{0, 0}, {479, 0}, {0, 319}, {123, 45}, {479, 319}};
+              for (const auto& p : probes) {
+                for (int32_t corner = 0; corner < 2; ++corner) {
+                  shown.push_back(WindowPixel(2 * p[0] + corner, 80 + 2 * p[1] + corner));
+                  expected.push_back(HighBits(
+                      TestPattern(static_cast<uint16_t>(p[1]), static_cast<uint16_t>(479 - p[0]))));
+                }
+              }
+              shown.push_back(WindowPixel(480, 40));
+              expected.push_back({0, 0, 0});
+            }};
+  ASSERT_EQ(Run(), 4);
+  ASSERT_EQ(shown.size(), expected.size());
+  for (size_t i = 0; i < shown.size(); ++i) {
+    ASSERT_EQ(shown[i].size(), 3u) << i;
+    for (size_t channel = 0; channel < 3; ++channel)
+      EXPECT_EQ(shown[i][channel] & (channel == 1 ? 0xFC : 0xF8), expected[i][channel])
+          << "probe " << i << " channel " << channel;
+  }
+}
+
+TEST_F(WindowRun, MinimisingSuspendsRestoringResumesClosingTerminates) {
+  m_plan = {[] {},
+            [] {
+              Push(WindowEvent(SDL_WINDOWEVENT_MINIMIZED));
+              Push(WindowEvent(SDL_WINDOWEVENT_MINIMIZED));
+            },
+            [] { Push(WindowEvent(SDL_WINDOWEVENT_RESTORED)); },
+            [] { Push(MouseButton(SDL_MOUSEBUTTONDOWN, 0, 0)); }};
+  EXPECT_EQ(Run(), 4);
+  EXPECT_EQ(m_app.m_log, (LOG{"launch", "timer", "draw", "suspend", "timer", "resume", "timer",
+                              "draw", "down 0 480 #0", "timer", "draw", "terminate"}));
+}
+
+TEST_F(WindowRun, ReleaseWaitsForADrawingPassWhileSuspended) {
+  m_plan = {[] {},
+            [] {
+              Push(MouseButton(SDL_MOUSEBUTTONDOWN, 0, 0));
+              Push(WindowEvent(SDL_WINDOWEVENT_MINIMIZED));
+              Push(MouseButton(SDL_MOUSEBUTTONUP, 0, 0));
+            },
+            [] { Push(WindowEvent(SDL_WINDOWEVENT_RESTORED)); }};
+  EXPECT_EQ(Run(), 4);
+  EXPECT_EQ(m_app.m_log, (LOG{"launch", "timer", "draw", "down 0 480 #0", "suspend", "timer",
+                              "resume", "timer", "draw", "up 0 480 #0", "terminate"}));
+}
+
+TEST_F(WindowRun, NoWindowWithoutAVideoDriver) {
+  setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+  EXPECT_NE(Run(), 0);
+  EXPECT_EQ(m_err.rfind("cannot open a window: ", 0), 0u) << m_err;
+  EXPECT_EQ(m_err.find('\n'), m_err.size() - 1) << m_err;
+  EXPECT_TRUE(m_app.m_log.empty());
+}
+
+}  // namespace
