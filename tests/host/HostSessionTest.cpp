@@ -270,6 +270,17 @@ TEST(HostSession, WithoutTheEntryTableTheViewFailsAndTheAlertShows) {
     EXPECT_TRUE(InOrder(log, {"# GLViewTestApp::mGLView initWithFrame FAILED -> NOW EXIT",
                               "# GLOBAL_WORLD::Unload", "# GLOBAL_WORLD::ENDED"}));
     EXPECT_EQ(run.Log().find("# GLViewTestApp::NSTimer"), std::string::npos);
+    // Unloaded at the failure (through the table when there is one) and again at the end:
+    // the second time only the two lines are written.
+    const auto count = [&](const std::string& line) {
+      return std::count(log.begin(), log.end(), line);
+    };
+    EXPECT_EQ(count("# GLOBAL_WORLD::Unload"), c.missingPicture ? 2 : 1);
+    EXPECT_EQ(count("# GLOBAL_WORLD::ENDED"), c.missingPicture ? 2 : 1);
+    EXPECT_EQ(
+        std::count_if(log.begin(), log.end(),
+                      [](const std::string& l) { return l.rfind("# Stack depth max", 0) == 0; }),
+        1);
     // A start that failed never writes the player's files.
     struct stat info;
     EXPECT_NE(stat(run.DataFile("options").c_str(), &info), 0);
