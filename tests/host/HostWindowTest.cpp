@@ -52,7 +52,8 @@ TEST(HostWindow, PlaysInAWindowAndClosesWithItsFilesWritten) {
   ASSERT_TRUE(screen.IsOpen()) << "no virtual X server";
   ProgramRun run;
   run.InstallPackage();
-  const pid_t program = run.Start({}, {"DISPLAY=" + screen.Name()});
+  const pid_t program =
+      run.Start({}, {"DISPLAY=" + screen.Name(), "LSAN_OPTIONS=suppressions=" WINDOW_SUPPRESSIONS});
   ASSERT_GT(program, 0);
 
   unsigned long window = 0;
@@ -75,7 +76,7 @@ TEST(HostWindow, PlaysInAWindowAndClosesWithItsFilesWritten) {
   EXPECT_FALSE(Red(PictureColour(screen, window, 80, 14)));
 
   screen.AskToClose(window);
-  EXPECT_EQ(run.Wait(program), 0);
+  EXPECT_EQ(run.Wait(program), 0) << ReadText(run.WorkFile("stderr.txt"));
   EXPECT_EQ(ReadBytes(run.DataFile("options")).size(), 1u);
   // A new game without a bet: the saved game is written empty.
   EXPECT_EQ(ReadText(run.DataFile("savegame")), "");
