@@ -4,46 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <initializer_list>
-#include <new>
 
 #include "game/GameLayout.h"
 #include "tests/game/CardNotation.h"
 #include "tests/game/LoadedGameFixture.h"
-
-namespace {
-
-bool g_bCounting = false;
-size_t g_allocations = 0;
-
-}  // namespace
-
-// The replacements pair malloc with free, which the compiler cannot see through.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(size_t size) {
-  if (g_bCounting) g_allocations++;
-  if (void* const p = malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-
-void* operator new[](size_t size) { return operator new(size); }
-void* operator new(size_t size, const std::nothrow_t&) noexcept {
-  if (g_bCounting) g_allocations++;
-  return malloc(size ? size : 1);
-}
-void* operator new[](size_t size, const std::nothrow_t& tag) noexcept {
-  return operator new(size, tag);
-}
-void operator delete(void* p) noexcept { free(p); }
-void operator delete[](void* p) noexcept { free(p); }
-void operator delete(void* p, size_t) noexcept { operator delete(p); }
-void operator delete[](void* p, size_t) noexcept { operator delete(p); }
-
-#pragma GCC diagnostic pop
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -71,15 +38,6 @@ class GameFrameAllocation : public LoadedGameTest {
   }
 
   void TapNewGame() { Tap(NEW_GAME_ZONE.x + 10.0f, NEW_GAME_ZONE.y - 10.0f); }
-
-  // operator new calls while run runs.
-  static size_t AllocationsOf(const std::function<void()>& run) {
-    g_allocations = 0;
-    g_bCounting = true;
-    run();
-    g_bCounting = false;
-    return g_allocations;
-  }
 };
 
 TEST_F(GameFrameAllocation, FramesAndTapsOfARunningGameAllocateNothing) {
@@ -129,7 +87,7 @@ TEST_F(GameFrameAllocation, FramesAndTapsOfARunningGameAllocateNothing) {
     SCOPED_TRACE(c.name);
     PlayToHold();
     if (c.arrange) c.arrange();
-    EXPECT_EQ(AllocationsOf(c.play), 0u);
+    EXPECT_EQ(CountAllocations(c.play), 0u);
     EXPECT_TRUE(c.reached());
   }
 }

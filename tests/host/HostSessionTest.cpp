@@ -40,6 +40,18 @@ std::string Tap(Point p) { return "tap " + std::to_string(p.x) + " " + std::to_s
 // Dismisses the help screen, bets the maximum and waits for the holds.
 const std::string kToHold = "tick 2\n" + Tap({240, 160}) + "tick 20\n" + Tap(kBetMax) + "tick 60\n";
 
+// The first lines of every start, up to the opening of the package.
+const std::vector<std::string> kStartLines = {
+    "# STARTED...",
+    "# RELEASE build",
+    "# PARAM_NAME = \"Brivanta.Engine.ini\"",
+    "# PARAM_NAME_EX = \"Brivanta.Appli.ini\"",
+    "# DEFAULT_INI_PATH = \"",
+    "# DEFAULT_DLL_PATH = \"",
+    "# DEFAULT_DATA_PATH = \"",
+    "# RES__PACKER build",
+};
+
 // Whether the log holds lines in this order (others may stand between them).
 ::testing::AssertionResult InOrder(const std::vector<std::string>& log,
                                    const std::vector<std::string>& wanted) {
@@ -131,43 +143,37 @@ TEST(HostSession, NormalStartAndEndLogInOrder) {
   const std::vector<std::string> log = run.LogLines();
   ASSERT_FALSE(log.empty());
   EXPECT_EQ(log.front(), "# STARTED...");
-  EXPECT_TRUE(InOrder(log, {
-                               "# STARTED...",
-                               "# RELEASE build",
-                               "# PARAM_NAME = \"Brivanta.Engine.ini\"",
-                               "# PARAM_NAME_EX = \"Brivanta.Appli.ini\"",
-                               "# DEFAULT_INI_PATH = \"",
-                               "# DEFAULT_DLL_PATH = \"",
-                               "# DEFAULT_DATA_PATH = \"",
-                               "# RES__PACKER build",
-                               "# \"OrvantaSDK\" (v3,0) build: ",
-                               "# \"OpenGLES 1.1\" (v1,0) build: ",
-                               "# \"Brivanta\" (v1,5) build: Jun  3 2008 19:35:56",
-                               "# main::iphone_set_hack=",
-                               "# UIApplicationMain...",
-                               "# GLViewTestApp::applicationDidFinishLaunching",
-                               "# GLViewTestApp::iphone_get_hack=",
-                               "# GLViewTestApp::mGLView initWithFrame",
-                               "# UIGLCameraView::initWithFrame",
-                               "# UIGLView::iphone_get_hack=",
-                               "# UIGLView::screenSurface=0x",
-                               "# UIGLView::CoreSurfaceBufferLock(screenSurface)",
-                               "# UIGLView::screenLayer=0x",
-                               "# UIGLView::screenLayer setFrame: CGRectMake",
-                               "# UIGLView::screenLayer setContents: screenSurface",
-                               "# UIGLView::screenLayer setOpaque",
-                               "# UIGLView::_layer addSublayer: screenLayer",
-                               "# UIGLView::CoreSurfaceBufferUnlock(screenSurface)",
-                               "# GLOBAL_WORLD::Load",
-                               "# GLViewTestApp::setContentView",
-                               "# GLViewTestApp::NSTimer",
-                               "# GLViewTestApp::applicationWillTerminate",
-                               "# GLOBAL_WORLD::Unload",
-                               "# C3DEngine::m_plistTextures detected memory leaks !",
-                               "# Stack depth max = ",
-                               "# GLOBAL_WORLD::ENDED",
-                               "# UIApplicationMain ended.",
-                           }));
+  std::vector<std::string> expected = kStartLines;
+  expected.insert(expected.end(), {
+                                      "# \"OrvantaSDK\" (v3,0) build: ",
+                                      "# \"OpenGLES 1.1\" (v1,0) build: ",
+                                      "# \"Brivanta\" (v1,5) build: Jun  3 2008 19:35:56",
+                                      "# main::iphone_set_hack=",
+                                      "# UIApplicationMain...",
+                                      "# GLViewTestApp::applicationDidFinishLaunching",
+                                      "# GLViewTestApp::iphone_get_hack=",
+                                      "# GLViewTestApp::mGLView initWithFrame",
+                                      "# UIGLCameraView::initWithFrame",
+                                      "# UIGLView::iphone_get_hack=",
+                                      "# UIGLView::screenSurface=0x",
+                                      "# UIGLView::CoreSurfaceBufferLock(screenSurface)",
+                                      "# UIGLView::screenLayer=0x",
+                                      "# UIGLView::screenLayer setFrame: CGRectMake",
+                                      "# UIGLView::screenLayer setContents: screenSurface",
+                                      "# UIGLView::screenLayer setOpaque",
+                                      "# UIGLView::_layer addSublayer: screenLayer",
+                                      "# UIGLView::CoreSurfaceBufferUnlock(screenSurface)",
+                                      "# GLOBAL_WORLD::Load",
+                                      "# GLViewTestApp::setContentView",
+                                      "# GLViewTestApp::NSTimer",
+                                      "# GLViewTestApp::applicationWillTerminate",
+                                      "# GLOBAL_WORLD::Unload",
+                                      "# C3DEngine::m_plistTextures detected memory leaks !",
+                                      "# Stack depth max = ",
+                                      "# GLOBAL_WORLD::ENDED",
+                                      "# UIApplicationMain ended.",
+                                  });
+  EXPECT_TRUE(InOrder(log, expected));
   EXPECT_EQ(run.Log().find("failed"), std::string::npos) << run.Log();
 
   // The hand-over file holds the table's address, the number the log gives, digits only.
@@ -219,17 +225,10 @@ TEST(HostSession, AMissingPackageStopsTheStartWithItsMessageAndLog) {
   EXPECT_NE(result.err.find("resource package"), std::string::npos) << result.err;
   EXPECT_NE(result.err.find(run.DataFile("log.txt")), std::string::npos) << result.err;
   EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
-  const std::vector<std::string> expected = {
-      "# STARTED...",
-      "# RELEASE build",
-      "# PARAM_NAME = \"Brivanta.Engine.ini\"",
-      "# PARAM_NAME_EX = \"Brivanta.Appli.ini\"",
-      "# DEFAULT_INI_PATH = \"",
-      "# DEFAULT_DLL_PATH = \"",
-      "# DEFAULT_DATA_PATH = \"",
-      "# RES__PACKER build",
-      "# CWorld::SetParameters failed! (\"" + run.DataFile("Brivanta.res.pak") + "\")",
-  };
+  std::vector<std::string> expected = kStartLines;
+  expected.push_back("# CWorld::SetParameters failed! (\"" + run.DataFile("Brivanta.res.pak") +
+                     "\")");
+
   const std::vector<std::string> log = run.LogLines();
   ASSERT_EQ(log.size(), expected.size()) << run.Log();
   for (size_t i = 0; i < expected.size(); i++)

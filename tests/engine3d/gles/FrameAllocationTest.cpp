@@ -2,43 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "tests/engine3d/gles/GlesFixture.h"
-
-namespace {
-
-bool g_bCounting = false;
-size_t g_allocations = 0;
-
-}  // namespace
-
-// The replacements pair malloc with free, which the compiler cannot see through.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(size_t size) {
-  if (g_bCounting) g_allocations++;
-  if (void* const p = malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-
-void* operator new[](size_t size) { return operator new(size); }
-void* operator new(size_t size, const std::nothrow_t&) noexcept {
-  if (g_bCounting) g_allocations++;
-  return malloc(size ? size : 1);
-}
-void* operator new[](size_t size, const std::nothrow_t& tag) noexcept {
-  return operator new(size, tag);
-}
-void operator delete(void* p) noexcept { free(p); }
-void operator delete[](void* p) noexcept { free(p); }
-void operator delete(void* p, size_t) noexcept { operator delete(p); }
-void operator delete[](void* p, size_t) noexcept { operator delete(p); }
-
-#pragma GCC diagnostic pop
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -58,13 +25,12 @@ TEST_F(FrameAllocationTest, FramesDrawingTexturedQuadsAllocateNothing) {
   };
   ASSERT_EQ(m_world.RenderOneStep(), RESULT_OK);  // the first frame may warm up caches
 
-  g_allocations = 0;
-  g_bCounting = true;
   int32_t results = 0;
-  for (int frame = 0; frame < 10; frame++) results |= m_world.RenderOneStep();
-  g_bCounting = false;
+  const size_t allocations = CountAllocations([&] {
+    for (int frame = 0; frame < 10; frame++) results |= m_world.RenderOneStep();
+  });
   EXPECT_EQ(results, RESULT_OK);
-  EXPECT_EQ(g_allocations, 0u);
+  EXPECT_EQ(allocations, 0u);
 
   m_world.m_render = nullptr;
   MakeCurrent();
