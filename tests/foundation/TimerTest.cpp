@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <memory>
 
 #include "foundation/Clock.h"
@@ -70,15 +71,22 @@ TEST_F(Timer, StepBeforeLoadFails) {
   EXPECT_EQ(m_timer.Load(nullptr), RESULT_FAILED);
 }
 
-TEST(Clock, DefaultClockIsMonotonic) {
+// Two reads in a row cannot tell a monotonic clock from a wall clock: the default clock's
+// reading must lie between two reads of the monotonic clock around it.
+TEST(Clock, DefaultClockReadsTheMonotonicClock) {
   eSetClock(nullptr);
-  const CLOCK_TIME first = eClockNow();
-  const CLOCK_TIME second = eClockNow();
-  EXPECT_LT(first.m_dwMicroseconds, 1000000u);
-  EXPECT_LT(second.m_dwMicroseconds, 1000000u);
-  EXPECT_TRUE(second.m_dwSeconds > first.m_dwSeconds ||
-              (second.m_dwSeconds == first.m_dwSeconds &&
-               second.m_dwMicroseconds >= first.m_dwMicroseconds));
+  const auto micros = [](const timespec& t) {
+    return static_cast<uint64_t>(t.tv_sec) * 1000000u + static_cast<uint64_t>(t.tv_nsec) / 1000u;
+  };
+  timespec before{};
+  timespec after{};
+  clock_gettime(CLOCK_MONOTONIC, &before);
+  const CLOCK_TIME now = eClockNow();
+  clock_gettime(CLOCK_MONOTONIC, &after);
+  EXPECT_LT(now.m_dwMicroseconds, 1000000u);
+  const uint64_t read = uint64_t{now.m_dwSeconds} * 1000000u + now.m_dwMicroseconds;
+  EXPECT_GE(read, micros(before));
+  EXPECT_LE(read, micros(after));
 }
 
 }  // namespace
