@@ -16,8 +16,9 @@ bool Shareable(const char* name) { return name && name[0] != '\0'; }
 
 void CopyName(char (&out)[MAX_PATH_LENGTH], const char* name) {
   if (!name) return;
-  strncpy(out, name, MAX_PATH_LENGTH - 1);
-  out[MAX_PATH_LENGTH - 1] = '\0';
+  const size_t length = strnlen(name, MAX_PATH_LENGTH - 1);
+  memcpy(out, name, length);
+  out[length] = '\0';
 }
 
 // The first shareable entry of list that match accepts, with one more holder; null when none.
@@ -227,7 +228,10 @@ C3DObject* C3DEngine::Make3DObjectFromAddress(uint32_t flags, uint32_t renderFla
 
 C3DObject* C3DEngine::Load3DObjectFromPacker(uint32_t flags, uint32_t renderFlags,
                                              _RES_PACKER* packer) {
-  const char* const key = packer ? packer->m_szName : nullptr;
+  // Looking up the model's textures rewrites the entry's name: the object keeps a copy.
+  char name[MAX_PATH_LENGTH] = {};
+  if (packer) CopyName(name, packer->m_szName);
+  const char* const key = packer ? name : nullptr;
   if (C3DObject* const shared = Share3DObject(flags, renderFlags, key)) return shared;
   return Named(Loaded(
                    Create3DObject(flags, renderFlags),

@@ -1,27 +1,43 @@
 #pragma once
-// Stencil shadows: the shadow volumes of up to m_dwMaxObjects casters, one per slot, built
-// every frame from the silhouette seen from light 1; the back-end's class draws them. The
-// engine creates them (C3DEngine::CreateStencilShadow) and releases them with their Unload.
-// Only the slots and their buffers are kept so far: no volume is built, nothing is drawn.
+// Stencil shadows: the shadow volumes of up to m_dwMaxObjects casters, one per slot. Every frame
+// FrameMove finds the silhouette of a caster's faces turned towards light 1 (its position taken
+// as a direction; a caster's faces wind counter-clockwise about their normal, as
+// C3DObjectPrivate::ComputeNormals has them) and extrudes it away from the light into a closed
+// volume of side quads and two caps. The volume's faces wind the other way, clockwise seen from
+// outside. Only triangle lists and fans cast. The back-end's class draws the volumes. The engine
+// creates shadows (C3DEngine::CreateStencilShadow) and releases them with their Unload.
+//
+// A slot's two buffers hold 200 points per caster vertex and grow, before a frame writes them,
+// to what the caster's triangles can need; a caster they cannot hold is skipped with a trace
+// line. Nothing is allocated once they have grown. A slot without a caster or without buffers
+// (after Unload) builds and draws nothing; slot numbers out of range are ignored.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "foundation/SharedInfos.h"
 #include "foundation/Vectors.h"
 
 class C3DObject;
+class C3DObjectIndex;
 
 // One caster slot and its volume buffers.
 struct STENCIL_SHADOW_OBJECT {
   C3DObject* m_pObject;  // the caster, not owned; null for an empty slot
-  MATRIX3D* m_pMatrix;   // the caster's world matrix, not owned
+  MATRIX3D* m_pMatrix;   // the caster's world matrix, not owned; null: the caster's own
   VECTOR3D m_vMax;       // every volume point is clamped into [m_vMin, m_vMax]
   VECTOR3D m_vMin;
   VECTOR3D* m_pSideVertices;  // triangle list of the volume's sides
-  uint32_t m_dwMaxVertices;   // capacity of each buffer, in points
-  uint32_t m_dwNumSideVertices;
+  size_t m_dwMaxVertices;     // capacity of each buffer, in points
+  size_t m_dwNumSideVertices;
   VECTOR3D* m_pCapVertices;  // triangle list of the volume's two caps
-  uint32_t m_dwNumCapVertices;
+  size_t m_dwNumCapVertices;
+};
+
+// One silhouette edge: two vertex numbers of the caster, in the order of a lit face.
+struct SHADOW_EDGE {
+  uint32_t m_dwFirst;
+  uint32_t m_dwSecond;
 };
 
 class C3DStencilShadow {
@@ -36,13 +52,17 @@ class C3DStencilShadow {
   virtual int32_t Load(uint32_t maxObjects, uint32_t color);
   // Frees the volume buffers of every slot; casters and boxes stay.
   virtual int32_t Unload();
-  // Gives a slot its caster, matrix and box, with buffers of 200 points per caster vertex (the
-  // slot's own buffers are reused; no caster or no vertex: none). A slot out of range is ignored.
+  // Gives a slot its caster, matrix and box (high is the upper corner), with buffers of 200
+  // points per caster vertex (the slot's own buffers are reused; no caster or no vertex: none).
   virtual void AddObject(uint32_t slot, C3DObject* caster, MATRIX3D* matrix, const VECTOR3D& high,
                          const VECTOR3D& low);
-  // Empties the slot's volume.
+  // Rebuilds the slot's volume; points the caster's current matrix at the slot's.
   virtual void FrameMove(uint32_t slot);
   virtual void Render(uint32_t slot);
+
+  // Removes edge (a, b) or (b, a) from the first count edges (the last one takes its place),
+  // or appends (a, b) when it is not there; count follows. edges has room for one more.
+  static void AddEdge(SHADOW_EDGE* edges, uint32_t& count, uint32_t a, uint32_t b);
 
   SHARED_INFOS* m_pSharedInfos;
   uint32_t m_dwColor;  // only the alpha is used: opacity 1 - A / 255
@@ -51,7 +71,22 @@ class C3DStencilShadow {
   STENCIL_SHADOW_OBJECT* m_pObjects;
   uint32_t m_dwMaxObjects;
 
+ protected:
+  // The slot, or null for a number out of range.
+  STENCIL_SHADOW_OBJECT* Slot(uint32_t slot) const;
+
  private:
   // Frees every slot's buffers and the slots.
   void ReleaseSlots();
+  // Grows the slot's buffers and the edge list to what the caster's triangles can need.
+  int32_t Reserve(STENCIL_SHADOW_OBJECT& slot, C3DObject& caster, const C3DObjectIndex& index);
+  // Collects the silhouette of sub-object id into m_pEdges; returns the edge count.
+  uint32_t Silhouette(C3DObject& caster, const C3DObjectIndex& index, uint32_t id,
+                      const MATRIX3D& world);
+  // Appends the volume of the count edges of m_pEdges to the slot's buffers.
+  void AppendVolume(STENCIL_SHADOW_OBJECT& slot, C3DObject& caster, uint32_t count,
+                    const MATRIX3D& world) const;
+
+  SHADOW_EDGE* m_pEdges;  // the silhouette of one sub-object at a time
+  size_t m_nEdgeCapacity;
 };

@@ -76,17 +76,6 @@ int32_t ReadFileByName(C3DTexture* texture, FILE* file, uint32_t size, uint32_t 
   return RESULT_FAILED;
 }
 
-// Size of an open file, which is left at its start; false when it cannot be told or does not
-// fit 32 bits.
-bool SizeOfFile(FILE* file, uint32_t* size) {
-  if (FileSeek(file, 0, FILE_SEEK_END) < 0) return false;
-  const int64_t end = FileTell(file);
-  if (FileSeek(file, 0, FILE_SEEK_SET) < 0) return false;
-  if (end < 0 || end > static_cast<int64_t>(UINT32_MAX)) return false;
-  *size = static_cast<uint32_t>(end);
-  return true;
-}
-
 }  // namespace
 
 C3DTexture::C3DTexture()
@@ -155,7 +144,7 @@ int32_t C3DTexture::LoadTextureFromFile(const char* path, uint32_t flags) {
   if (file == nullptr) return RESULT_FAILED;
   uint32_t size = 0;
   int32_t result = RESULT_FAILED;
-  if (Unload() >= 0 && SizeOfFile(file, &size)) {
+  if (Unload() >= 0 && FileLength(file, &size)) {
     result = ReadFileByName(this, file, size, flags, path);
   }
   FileClose(file);

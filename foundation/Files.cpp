@@ -31,3 +31,12 @@ int32_t FilePrint(FILE* file, const char* format, ...) {
   va_end(args);
   return written;
 }
+
+bool FileLength(FILE* file, uint32_t* size) {
+  if (FileSeek(file, 0, FILE_SEEK_END) < 0) return false;
+  const int64_t end = FileTell(file);
+  if (FileSeek(file, 0, FILE_SEEK_SET) < 0) return false;
+  if (end < 0 || end > static_cast<int64_t>(UINT32_MAX)) return false;
+  *size = static_cast<uint32_t>(end);
+  return true;
+}

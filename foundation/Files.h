@@ -22,3 +22,6 @@ char* FileGets(char* buffer, int32_t size, FILE* file);
 int32_t FileFlush(FILE* file);
 // Formatted write; the number of characters written, negative on failure (fprintf).
 int32_t FilePrint(FILE* file, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// Size of an open file, which is left at its start; false when it cannot be told or does not
+// fit 32 bits.
+bool FileLength(FILE* file, uint32_t* size);

@@ -11,6 +11,7 @@
 #include "engine3d/gles/C3DObjectGLESScreen.h"
 #include "engine3d/gles/C3DObjectIndex16GLES.h"
 #include "engine3d/gles/C3DObjectIndex32GLES.h"
+#include "engine3d/gles/C3DStencilShadowGLES.h"
 #include "engine3d/gles/C3DTextureGLES.h"
 #include "engine3d/gles/CCameraGLES.h"
 #include "engine3d/gles/EglSetup.h"
@@ -269,11 +270,13 @@ C3DShader* C3DEngineGLES::CreateShader(uint32_t, uint32_t) { return nullptr; }
 int32_t C3DEngineGLES::DeleteShader(C3DShader*) { return RESULT_FAILED; }
 
 C3DStencilShadow* C3DEngineGLES::CreateStencilShadow(uint32_t casters, uint32_t color) {
-  return AddStencilShadow(new (std::nothrow) C3DStencilShadow(m_pSharedInfos), casters, color);
+  return AddStencilShadow(new (std::nothrow) C3DStencilShadowGLES(m_pSharedInfos), casters, color);
 }
 
 int32_t C3DEngineGLES::DeleteStencilShadow(C3DStencilShadow* shadow) {
   return ReleaseStencilShadow(shadow);
 }
 
-int32_t C3DEngineGLES::StencilShadowCompatible() { return RESULT_FAILED; }
+int32_t C3DEngineGLES::StencilShadowCompatible() {
+  return m_context.m_hContext != EGL_NO_CONTEXT ? RESULT_OK : RESULT_FAILED;
+}

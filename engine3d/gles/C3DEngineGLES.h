@@ -1,7 +1,7 @@
 #pragma once
 // The OpenGL ES 1.1 renderer on EGL: draws into a pbuffer of the screen size, copies each
 // finished frame into the host's screen buffer, sends fog and lights to GL every frame, and
-// makes the OpenGL ES classes of objects, index buffers and textures.
+// makes the OpenGL ES classes of objects, index buffers, textures and stencil shadows.
 //
 // The context is current from Load until the first EndScene, and afterwards only between
 // BeginScene and EndScene. A BeginScene inside a scene not yet ended neither locks the
@@ -37,9 +37,10 @@ class C3DEngineGLES : public C3DEngine {
   int32_t DeleteTexture(C3DTexture* texture) override;
   C3DShader* CreateShader(uint32_t a, uint32_t b) override;
   int32_t DeleteShader(C3DShader* shader) override;
-  // The slot bookkeeping of the engine's stencil shadow; this back-end draws no volumes.
+  // Stencil shadows drawn through the stencil buffer of the configuration.
   C3DStencilShadow* CreateStencilShadow(uint32_t casters, uint32_t color) override;
   int32_t DeleteStencilShadow(C3DStencilShadow* shadow) override;
+  // RESULT_OK while loaded: every configuration chosen has a stencil buffer.
   int32_t StencilShadowCompatible() override;
 
   GLES_CONTEXT m_context;

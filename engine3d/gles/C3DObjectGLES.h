@@ -12,8 +12,8 @@
 
 #include <cstdint>
 
+#include "engine3d/C3DObjectPrivate.h"
 #include "engine3d/gles/C3DObjectIndexGLES.h"
-#include "engine3d/gles/C3DObjectPrivate.h"
 
 // Byte offsets of the fields within one vertex; the position is at 0.
 struct VERTEX_LAYOUT_GLES {

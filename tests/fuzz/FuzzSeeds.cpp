@@ -9,6 +9,7 @@
 #include <png.h>
 
 #include "tests/engine3d/ImageEncoders.h"
+#include "tests/engine3d/ModelEncoders.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ std::vector<SEED> Seeds() {
                                          static_cast<uint8_t>(y < 8 ? 255 : 0), 80});
     }
   }
+  const std::string obj = SampleObj();
   const Bytes packedEntries =
       PackageBytes({{"b.png", {1, 2, 3, 4}}, {"a.png", {5, 6, 7}}, {"c.jpg", {}}});
   return {
@@ -55,6 +57,10 @@ std::vector<SEED> Seeds() {
       {"raw", "short.raw", Gradient(64)},
       {"res_packer", "lookup", Concat(Concat({5}, {'a', '.', 'p', 'n', 'g'}), packedEntries)},
       {"res_packer", "prefix", Concat({1, 'B'}, packedEntries)},
+      {"3dx", "version3.3dx", Encode3DX3(SamplePieces(), 0x00DF0000)},
+      {"3dx", "positions.3dx", Encode3DX3(SamplePieces(), 0x10000)},
+      {"3dx", "version2.3dx", Encode3DX2(SamplePieces())},
+      {"obj", "groups.obj", Bytes(obj.begin(), obj.end())},
   };
 }
 
@@ -68,7 +74,7 @@ int main(int argc, char** argv) {
   const std::filesystem::path seeds = argv[1];
   const std::filesystem::path work = argv[2];
   std::error_code error;
-  for (const char* target : {"tga", "png", "jpeg", "raw", "res_packer"}) {
+  for (const char* target : {"tga", "png", "jpeg", "raw", "res_packer", "3dx", "obj"}) {
     std::filesystem::remove_all(seeds / target, error);
     std::filesystem::remove_all(work / target, error);
     if (!std::filesystem::create_directories(seeds / target, error) ||

@@ -10,6 +10,7 @@
 #include "engine3d/gles/C3DObjectGLESNormal.h"
 #include "engine3d/gles/C3DObjectGLESPointSprite.h"
 #include "engine3d/gles/C3DObjectGLESScreen.h"
+#include "engine3d/gles/C3DStencilShadowGLES.h"
 #include "tests/engine3d/gles/GlesFixture.h"
 
 namespace {
@@ -61,6 +62,7 @@ TEST(EngineGlesLifecycleTest, UnloadedEngineRefusesFramesWithoutCrashing) {
   EXPECT_EQ(engine.EndScene(), RESULT_FAILED);
   EXPECT_EQ(engine.FogingInit(), RESULT_FAILED);
   EXPECT_EQ(engine.LightingOneInit(0), RESULT_FAILED);
+  EXPECT_EQ(engine.StencilShadowCompatible(), RESULT_FAILED);
   EXPECT_EQ(engine.Load(nullptr, nullptr), RESULT_FAILED);
   EXPECT_EQ(engine.Unload(), RESULT_OK);
 }
@@ -250,7 +252,10 @@ TEST_F(EngineGlesTest, CreateMakesTheClassOfTheFirstKindBit) {
   EXPECT_EQ(Engine()->Delete3DObjectIndex(nullptr), RESULT_FAILED);
   EXPECT_EQ(Engine()->CreateShader(0, 0), nullptr);
   EXPECT_EQ(Engine()->DeleteShader(nullptr), RESULT_FAILED);
-  EXPECT_EQ(Engine()->StencilShadowCompatible(), RESULT_FAILED);
+  EXPECT_EQ(Engine()->StencilShadowCompatible(), RESULT_OK);
+  C3DStencilShadow* const shadow = Engine()->CreateStencilShadow(1, 0);
+  EXPECT_NE(dynamic_cast<C3DStencilShadowGLES*>(shadow), nullptr);
+  EXPECT_EQ(Engine()->DeleteStencilShadow(shadow), RESULT_OK);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine3d/gles/Api3DGLES.h"
+#include "foundation/CMaths3D.h"
 #include "foundation/EmbeddedSettings.h"
 
 SCREEN_BUFFER_PROPERTIES ScreenProperties(int32_t width, int32_t height) {
@@ -95,4 +96,19 @@ bool GlesTest::Frame(std::function<void()> draw) {
   const bool shown = m_world.RenderOneStep() >= 0;
   m_world.m_render = nullptr;
   return shown;
+}
+
+VECTOR3D GlesTest::ScreenPoint(const VECTOR3D& world) const {
+  SHARED_INFOS* const s = Shared();
+  return s->m_pMaths3D->_VECTOR3DProject(kScreenWidth, kScreenHeight, nullptr, &s->m_matView,
+                                         &s->m_matProjection, &world);
+}
+
+uint16_t GlesTest::PixelOf(const VECTOR3D& world) const {
+  const VECTOR3D p = ScreenPoint(world);
+  if (!(p.x >= 0.0f && p.x < kScreenWidth && p.y >= 0.0f && p.y < kScreenHeight)) {
+    ADD_FAILURE() << "(" << world.x << ", " << world.y << ", " << world.z << ") is off the screen";
+    return 0;
+  }
+  return m_screen->GetPixel(static_cast<uint16_t>(p.x), static_cast<uint16_t>(p.y));
 }

@@ -70,6 +70,10 @@ class GlesTest : public ::testing::Test {
                       uint32_t color = 0xFFFFFFFF) const;
   // One frame drawing draw (or nothing); true when the world ran it.
   bool Frame(std::function<void()> draw = nullptr);
+  // Where the camera shows a point of the world: x and y in pixels of the screen buffer.
+  VECTOR3D ScreenPoint(const VECTOR3D& world) const;
+  // The pixel of the last frame at that place; a place off the screen fails the test.
+  uint16_t PixelOf(const VECTOR3D& world) const;
 
   TempDir m_dir;
   std::string m_trace;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine3d/gles/Api3DGLES.h"
-#include "engine3d/gles/C3DObjectPrivate.h"
+#include "engine3d/C3DObjectPrivate.h"
 #include "tests/engine3d/gles/GlesFixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "engine3d/gles/C3DObjectPrivate.h"
+#include "engine3d/C3DObjectPrivate.h"
 
 #include <utility>
 

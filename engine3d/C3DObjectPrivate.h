@@ -1,7 +1,8 @@
 #pragma once
 // The back-end-neutral layer of the 3D objects: the end of a construction with optional
 // smooth normals, the texture slots (attached from memory, the package or a file through the
-// engine's factories), and building an object as the merge of other objects.
+// engine's factories), building an object as the merge of other objects, and the procedural
+// models (C3DObjectProcedural.cpp).
 //
 // Texture references: every non-null slot holds one reference. An attach call stores the
 // texture it made or found into its slots, each taking a reference, then gives back the one
@@ -10,6 +11,7 @@
 #include <cstdint>
 
 #include "engine3d/C3DObject.h"
+#include "engine3d/ProceduralModels.h"
 
 class C3DObjectPrivate : public C3DObject {
  public:
@@ -59,6 +61,25 @@ class C3DObjectPrivate : public C3DObject {
   // or has no index buffer or matrix.
   int32_t ConstructFromObjects(C3DObject** sources, uint32_t sourceCount) override;
 
+  // Builds the shape of modelType (MODEL_TYPE_*) from its record through the construction
+  // interface. Every builder refuses, before anything changes, a record it cannot build: a
+  // count too small or so large that the vertices or indices would not fit 32 bits, an
+  // unknown axis, or ends at equal heights. Faces wind counter-clockwise seen from outside
+  // (from inside for the box of mapping 2, from above for the random plane), as computed
+  // normals have them. The cull mode follows the render flags: RENDER_CULL_NONE, then
+  // RENDER_CULL_CCW, then RENDER_CULL_CW, else CULL_NONE; the random plane's as LoadFromRaw
+  // sets it.
+  int32_t ConstructFromModel(uint32_t modelType, void* modelRecord) override;
+  int32_t ConstructModelSphere(MODEL_SPHERE* model);
+  int32_t ConstructModelDemiSphere(MODEL_SPHERE* model);
+  int32_t ConstructModelDisk(MODEL_DISK* model);
+  int32_t ConstructModelPlane(MODEL_PLANE* model);
+  int32_t ConstructModelBox(MODEL_BOX* model);
+  int32_t ConstructModelArrow(MODEL_ARROW* model);
+  int32_t ConstructModelFrustrum(MODEL_FRUSTRUM* model);
+  int32_t ConstructModelRandomPlane(MODEL_RANDOM_PLANE* model);
+  int32_t ConstructModelCylinder(MODEL_CYLINDER* model);
+
  private:
   // The number of sub-objects a count argument names, at most the sub-object count.
   uint32_t SubObjectsOf(uint32_t count) const;
@@ -71,4 +92,16 @@ class C3DObjectPrivate : public C3DObject {
   void MergeIndices(C3DObject* const* sources, uint32_t sourceCount);
   void MergeVertices(C3DObject* const* sources, uint32_t sourceCount);
   void MergeSubObjects(C3DObject* const* sources, uint32_t sourceCount);
+  // The common frame of a shape: InitConstruct with the counts, write between BeginConstruct
+  // and EndConstruct(true). finalNormals clears OBJECT_COMPUTE_NORMALS first.
+  template <typename Write>
+  int32_t BuildShape(uint32_t numSubObj, uint32_t numVertex, uint32_t numIndex, bool finalNormals,
+                     Write write);
+  // The sphere, or with demi the half with z >= 0 closed at the poles.
+  int32_t BuildSphere(MODEL_SPHERE* model, bool demi);
+  // The cull mode of a built shape, from the render flags.
+  uint32_t ShapeCullMode() const;
+  // Gives the opposite border vertices of a random plane of n cells per side, and then its
+  // four corners, one normal each, so that tiles join without a seam.
+  void JoinSeamNormals(uint32_t n);
 };

@@ -1,0 +1,160 @@
+// Times one world frame (CWorld::RenderOneStep) at 320 x 480 on the OpenGL ES renderer: a
+// plane with four spheres, then the same frame with the four spheres casting stencil shadows
+// (volumes rebuilt and drawn every frame). Prints the median of each and their ratio.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine3d/ProceduralModels.h"
+#include "engine3d/gles/Api3DGLES.h"
+#include "engine3d/gles/C3DEngineGLES.h"
+#include "engine3d/gles/ScreenBuffer.h"
+#include "foundation/CUtilsParametersStatic.h"
+#include "foundation/CWorld.h"
+#include "foundation/EmbeddedSettings.h"
+
+namespace {
+
+constexpr uint16_t WIDTH = 320;
+constexpr uint16_t HEIGHT = 480;
+constexpr uint32_t CASTERS = 4;
+constexpr uint32_t SPHERE_SEGMENTS = 16;
+constexpr uint32_t DRAWN = RENDER_STATE_BLOCK | RENDER_DEPTH_TEST | RENDER_DEPTH_WRITE;
+
+class CBenchWorld : public CWorld {
+ public:
+  int32_t Render() override {
+    m_pPlane->Render(SUBOBJ_ALL);
+    for (C3DObject* caster : m_casters) caster->Render(SUBOBJ_ALL);
+    if (m_bShadows) {
+      for (uint32_t slot = 0; slot < CASTERS; slot++) {
+        m_pShadow->FrameMove(slot);
+        m_pShadow->Render(slot);
+      }
+    }
+    return RESULT_OK;
+  }
+  C3DObject* m_pPlane = nullptr;
+  std::vector<C3DObject*> m_casters;
+  C3DStencilShadow* m_pShadow = nullptr;
+  bool m_bShadows = false;
+};
+
+struct BENCH_SCENE {
+  std::unique_ptr<CUtilsParametersStatic> m_settings;
+  std::unique_ptr<CScreenBuffer> m_screen;
+  CBenchWorld m_world;
+  bool m_bLoaded = false;
+};
+
+C3DObject* Build(C3DEngine* engine, uint32_t type, void* record, float x, float y, float z) {
+  C3DObject* const object = engine->Create3DObject(OBJECT_NORMAL, DRAWN);
+  if (!object || object->ConstructFromModel(type, record) < 0) return nullptr;
+  object->m_matWorld.m[12] = x;
+  object->m_matWorld.m[13] = y;
+  object->m_matWorld.m[14] = z;
+  return object;
+}
+
+// Loads the world and builds the scene while the context is still current from the load.
+bool LoadScene(BENCH_SCENE* scene) {
+  scene->m_settings =
+      std::make_unique<CUtilsParametersStatic>(GetEngineSettingsText(), GetEngineSettingsLength());
+  scene->m_screen.reset(CScreenBuffer::Create(
+      {WIDTH * 2, WIDTH, HEIGHT, SCREEN_PIXEL_FORMAT_565L, WIDTH * HEIGHT * 2}));
+  CBenchWorld& world = scene->m_world;
+  if (!scene->m_screen ||
+      world.SetParameters(scene->m_settings.get(), nullptr, nullptr, nullptr, nullptr, nullptr) <
+          0 ||
+      eRegister_3D_GLES(&world) < 0 ||
+      world.Load(scene->m_screen.get(), WIDTH, HEIGHT, 16, false, ORIENTATION_PORTRAIT, false,
+                 DEVICE_ID_OPENGLES, "") < 0)
+    return false;
+  scene->m_bLoaded = true;
+
+  C3DEngine* const engine = static_cast<C3DEngine*>(world.Get3DEngine());
+  world.GetSharedInfos()->m_tabLight[0].m_vPosition = VECTOR3D(-0.3f, 0.4f, -1.0f);
+  MODEL_PLANE plane = {40.0f, 40.0f, 8, 8, MODEL_AXIS_XY, 0xFFC0C0C0, 0, 1.0f, 1.0f};
+  world.m_pPlane = Build(engine, MODEL_TYPE_PLANE, &plane, 0.0f, 0.0f, 20.0f);
+  world.m_pShadow = engine->CreateStencilShadow(CASTERS, 0x60000000);
+  if (!world.m_pPlane || !world.m_pShadow) return false;
+  const VECTOR3D high(1e6f, 1e6f, 1e6f), low(-1e6f, -1e6f, -1e6f);
+  for (uint32_t c = 0; c < CASTERS; c++) {
+    MODEL_SPHERE sphere = {0.8f, SPHERE_SEGMENTS, 0xFFFF4020, 0};
+    C3DObject* const caster = Build(engine, MODEL_TYPE_SPHERE, &sphere, (c % 2) * 2.5f - 1.5f,
+                                    (c / 2) * 3.0f - 1.5f, 15.0f);
+    if (!caster) return false;
+    world.m_pShadow->AddObject(c, caster, &caster->m_matWorld, high, low);
+    world.m_casters.push_back(caster);
+  }
+  return true;
+}
+
+BENCH_SCENE* Scene() {
+  static BENCH_SCENE scene;
+  static const bool loaded = LoadScene(&scene);
+  return loaded ? &scene : nullptr;
+}
+
+void RunFrames(benchmark::State& state, bool shadows) {
+  BENCH_SCENE* const scene = Scene();
+  if (!scene) {
+    state.SkipWithError("the scene did not load");
+    return;
+  }
+  scene->m_world.m_bShadows = shadows;
+  for (auto _ : state) {
+    if (scene->m_world.RenderOneStep() < 0) {
+      state.SkipWithError("a frame failed");
+      break;
+    }
+  }
+}
+
+void BM_FourSpheres(benchmark::State& state) { RunFrames(state, false); }
+void BM_FourSpheresCastingShadows(benchmark::State& state) { RunFrames(state, true); }
+
+BENCHMARK(BM_FourSpheres)->Unit(benchmark::kMillisecond)->Repetitions(9)->UseRealTime();
+BENCHMARK(BM_FourSpheresCastingShadows)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->UseRealTime();
+
+// Prints as the console does and keeps the median of every benchmark.
+class CMedianReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+        m_medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> m_medians;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  CMedianReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const auto plain = reporter.m_medians.find("BM_FourSpheres");
+  const auto shadows = reporter.m_medians.find("BM_FourSpheresCastingShadows");
+  if (plain != reporter.m_medians.end() && shadows != reporter.m_medians.end() &&
+      plain->second > 0.0) {
+    printf("median frame of a plane and %u spheres: %.3f ms\n", CASTERS, plain->second);
+    printf("median frame with their %u stencil shadows: %.3f ms\n", CASTERS, shadows->second);
+    printf("ratio (shadows / none): %.2f\n", shadows->second / plain->second);
+  }
+  if (BENCH_SCENE* const scene = Scene()) {
+    if (scene->m_bLoaded) scene->m_world.Unload();
+  }
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,37 @@
+#include "engine3d/CByteWriter.h"
+
+#include <cstring>
+
+#include "foundation/Files.h"
+
+CByteWriter::CByteWriter(FILE* file) : m_pFile(file), m_buffer{}, m_nUsed(0), m_bFailed(!file) {}
+
+void CByteWriter::Flush() {
+  if (!m_bFailed && m_nUsed > 0) m_bFailed = FileWrite(m_buffer, 1, m_nUsed, m_pFile) != m_nUsed;
+  m_nUsed = 0;
+}
+
+void CByteWriter::Byte(uint8_t value) {
+  if (m_nUsed == BUFFER_BYTES) Flush();
+  m_buffer[m_nUsed++] = value;
+}
+
+void CByteWriter::Uint32(uint32_t value) {
+  for (uint32_t shift = 0; shift < 32; shift += 8) Byte(static_cast<uint8_t>(value >> shift));
+}
+
+void CByteWriter::Float(float value) {
+  uint32_t bits = 0;
+  memcpy(&bits, &value, sizeof(bits));
+  Uint32(bits);
+}
+
+void CByteWriter::Padded(const void* data, size_t count, size_t width) {
+  const uint8_t* const bytes = static_cast<const uint8_t*>(data);
+  for (size_t i = 0; i < width; i++) Byte(i < count ? bytes[i] : 0);
+}
+
+bool CByteWriter::Finish() {
+  Flush();
+  return !m_bFailed;
+}

@@ -1,0 +1,272 @@
+// Shadow volumes built by the back-end-neutral stencil shadow, with casters that keep their
+// positions but draw nothing.
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <map>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "tests/engine3d/EngineFakes.h"
+#include "tests/engine3d/ListBox.h"
+
+namespace {
+
+const VECTOR3D HIGH(FLT_MAX, FLT_MAX, FLT_MAX);
+const VECTOR3D LOW(-FLT_MAX, -FLT_MAX, -FLT_MAX);
+
+// A caster of the fake back-end that keeps its vertex positions.
+class MeshCaster : public FakeObject {
+ public:
+  explicit MeshCaster(EventLog* log) : FakeObject(log) {}
+  int32_t InitConstruct(uint32_t numSubObj, uint32_t numVertex, uint32_t numIndex) override {
+    m_positions.assign(numVertex, VECTOR3D(0.0f, 0.0f, 0.0f));
+    return FakeObject::InitConstruct(numSubObj, numVertex, numIndex);
+  }
+  void SetVertex(uint32_t vertex, const VECTOR3D& position, uint32_t, const VECTOR2D&,
+                 const VECTOR3D&, uint32_t) override {
+    m_positions[vertex] = position;
+  }
+  VECTOR3D GetVertexPosition(uint32_t vertex) override { return m_positions[vertex]; }
+
+  std::vector<VECTOR3D> m_positions;
+};
+
+// A fan over positions: hub index first, then the rim indices.
+void BuildFan(C3DObject* object, const std::vector<VECTOR3D>& positions,
+              const std::vector<uint32_t>& indices) {
+  const auto count = [](size_t n) { return static_cast<uint32_t>(n); };
+  ASSERT_EQ(object->InitConstruct(1, count(positions.size()), count(indices.size())), RESULT_OK);
+  for (uint32_t v = 0; v < positions.size(); v++)
+    object->SetVertex(v, positions[v], 0, VECTOR2D(0, 0), VECTOR3D(0, 0, 0), 0);
+  for (uint32_t p = 0; p < indices.size(); p++) object->SetIndex(p, indices[p]);
+  object->SetSubObjParsingEx(0, 0, count(positions.size()), 0, count(indices.size()),
+                             count(indices.size() - 2), PRIMITIVE_TRIANGLE_FAN, CULL_NONE,
+                             SUBOBJ_ALL);
+}
+
+using POINT_KEY = std::tuple<long, long, long>;
+
+POINT_KEY Key(const VECTOR3D& p) {
+  return {std::lround(p.x * 1000), std::lround(p.y * 1000), std::lround(p.z * 1000)};
+}
+
+// The side and cap triangles of a slot's volume.
+std::vector<VECTOR3D> VolumeTriangles(const STENCIL_SHADOW_OBJECT& slot) {
+  std::vector<VECTOR3D> points(slot.m_pSideVertices,
+                               slot.m_pSideVertices + slot.m_dwNumSideVertices);
+  points.insert(points.end(), slot.m_pCapVertices, slot.m_pCapVertices + slot.m_dwNumCapVertices);
+  return points;
+}
+
+// Whether every edge of the triangles is met once in each direction: a closed surface with all
+// faces wound alike.
+bool ClosedAndWoundAlike(const std::vector<VECTOR3D>& triangles) {
+  std::map<std::pair<POINT_KEY, POINT_KEY>, int> edges;
+  for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
+    for (size_t c = 0; c < 3; c++)
+      edges[{Key(triangles[t + c]), Key(triangles[t + (c + 1) % 3])}]++;
+  }
+  for (const auto& [edge, count] : edges) {
+    const auto back = edges.find({edge.second, edge.first});
+    if (count != 1 || back == edges.end() || back->second != 1) return false;
+  }
+  return !edges.empty();
+}
+
+// Six times the signed volume enclosed: positive when the faces wind counter-clockwise seen
+// from outside.
+float SignedVolume(const std::vector<VECTOR3D>& triangles) {
+  float volume = 0.0f;
+  for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
+    const VECTOR3D& a = triangles[t];
+    const VECTOR3D& b = triangles[t + 1];
+    const VECTOR3D& c = triangles[t + 2];
+    volume += a.x * (b.y * c.z - b.z * c.y) - a.y * (b.x * c.z - b.z * c.x) +
+              a.z * (b.x * c.y - b.y * c.x);
+  }
+  return volume;
+}
+
+class StencilShadowTest : public EngineTestBase {
+ protected:
+  void SetUp() override {
+    m_shadow = m_engine.CreateStencilShadow(2, 0);
+    ASSERT_NE(m_shadow, nullptr);
+    m_maths._MATRIX3DIdentity(&m_place);
+  }
+  void TearDown() override { m_engine.DeleteStencilShadow(m_shadow); }
+  void Light(const VECTOR3D& position) { m_pShared->m_tabLight[0].m_vPosition = position; }
+  const STENCIL_SHADOW_OBJECT& Slot(uint32_t slot) const { return m_shadow->m_pObjects[slot]; }
+
+  C3DStencilShadow* m_shadow = nullptr;
+  MeshCaster m_caster{&m_engine.m_log};
+  MATRIX3D m_place;
+};
+
+TEST(ShadowEdgeTest, AnEdgeMetTwiceInEitherDirectionLeavesTheSilhouette) {
+  const struct {
+    const char* what;
+    std::vector<std::pair<uint32_t, uint32_t>> added;
+    std::vector<std::pair<uint32_t, uint32_t>> left;
+  } cases[] = {
+      {"a new edge is appended", {{1, 2}}, {{1, 2}}},
+      {"met again the other way round", {{1, 2}, {2, 1}}, {}},
+      {"met again the same way", {{1, 2}, {1, 2}}, {}},
+      {"a third time brings it back", {{1, 2}, {2, 1}, {1, 2}}, {{1, 2}}},
+      {"the last edge takes the place of one removed",
+       {{1, 2}, {3, 4}, {5, 6}, {2, 1}},
+       {{5, 6}, {3, 4}}},
+      {"vertex numbers are compared in 32 bits", {{65537, 2}, {2, 1}}, {{65537, 2}, {2, 1}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<SHADOW_EDGE> edges(c.added.size());
+    uint32_t count = 0;
+    for (const auto& [a, b] : c.added) C3DStencilShadow::AddEdge(edges.data(), count, a, b);
+    ASSERT_EQ(count, c.left.size());
+    for (uint32_t i = 0; i < count; i++) {
+      EXPECT_EQ(edges[i].m_dwFirst, c.left[i].first) << i;
+      EXPECT_EQ(edges[i].m_dwSecond, c.left[i].second) << i;
+    }
+  }
+}
+
+TEST_F(StencilShadowTest, AClosedCasterGivesAClosedVolumeFromItsSilhouetteAwayFromTheLight) {
+  ASSERT_TRUE(BuildListBox(&m_caster, 0));
+  m_place.m[12] = 5.0f;  // the caster stands at (5, 0, 0)
+  const VECTOR3D light(-0.3f, -0.2f, -1.0f);
+  Light(light);
+  m_shadow->AddObject(1, &m_caster, &m_place, HIGH, LOW);
+  m_shadow->FrameMove(1);
+
+  // Lit: the faces towards -z, -x and -y; the silhouette around them has six edges.
+  const STENCIL_SHADOW_OBJECT& slot = Slot(1);
+  EXPECT_EQ(slot.m_dwNumSideVertices, 36u);
+  EXPECT_EQ(slot.m_dwNumCapVertices, 36u);
+  EXPECT_EQ(m_caster.m_pMatrix, &m_place);
+  const std::vector<VECTOR3D> volume = VolumeTriangles(slot);
+  EXPECT_TRUE(ClosedAndWoundAlike(volume));
+  EXPECT_LT(SignedVolume(volume), 0.0f) << "wound clockwise seen from outside";
+  // The sides run from corners of the placed box to the same corners moved away from the light.
+  for (size_t p = 0; p < slot.m_dwNumSideVertices; p++) {
+    const VECTOR3D point = slot.m_pSideVertices[p];
+    const bool far = point.z > 2.0f;
+    const VECTOR3D corner = far ? point + light * 10.0f : point;
+    EXPECT_NEAR(std::fabs(corner.x - 5.0f), 1.0f, 1e-5f) << p;
+    EXPECT_NEAR(std::fabs(corner.y), 1.0f, 1e-5f) << p;
+    EXPECT_NEAR(std::fabs(corner.z), 1.0f, 1e-5f) << p;
+  }
+
+  // Lit from the other side, the volume runs the other way and is still closed.
+  Light(VECTOR3D(0.3f, 0.2f, 1.0f));
+  m_shadow->FrameMove(1);
+  EXPECT_EQ(slot.m_dwNumSideVertices, 36u);
+  EXPECT_TRUE(ClosedAndWoundAlike(VolumeTriangles(slot)));
+  EXPECT_LT(SignedVolume(VolumeTriangles(slot)), 0.0f);
+}
+
+TEST_F(StencilShadowTest, AFanCastsOnlyTheRimOfItsLitTriangles) {
+  const std::vector<VECTOR3D> square = {{0, 0, 0}, {1, 0, 1}, {1, 0, -1}, {-1, 0, -1}, {-1, 0, 1}};
+  BuildFan(&m_caster, square, {0, 1, 2, 3, 4, 1});
+  m_shadow->AddObject(0, &m_caster, &m_place, HIGH, LOW);
+  const struct {
+    VECTOR3D light;
+    size_t points;
+  } cases[] = {{{0, 1, 0}, 4 * 6}, {{0, -1, 0}, 0}};
+  for (const auto& c : cases) {
+    Light(c.light);
+    m_shadow->FrameMove(0);
+    EXPECT_EQ(Slot(0).m_dwNumSideVertices, c.points) << c.light.y;
+    for (size_t p = 0; p < Slot(0).m_dwNumSideVertices; p++)
+      EXPECT_NE(Key(Slot(0).m_pSideVertices[p]), Key(square[0])) << "a spoke cast at " << p;
+  }
+}
+
+TEST_F(StencilShadowTest, TheSlotsBoxClampsTheVolume) {
+  ASSERT_TRUE(BuildListBox(&m_caster, 0));
+  Light(VECTOR3D(0.0f, 1.0f, 0.0f));
+  const VECTOR3D high(0.5f, 10.0f, 10.0f), low(-10.0f, -3.0f, -10.0f);
+  m_shadow->AddObject(0, &m_caster, &m_place, high, low);
+  m_shadow->FrameMove(0);
+  const std::vector<VECTOR3D> volume = VolumeTriangles(Slot(0));
+  ASSERT_FALSE(volume.empty());
+  float lowest = FLT_MAX, rightmost = -FLT_MAX;
+  for (const VECTOR3D& p : volume) {
+    lowest = std::fmin(lowest, p.y);
+    rightmost = std::fmax(rightmost, p.x);
+  }
+  EXPECT_EQ(lowest, -3.0f) << "extruded to y = -11 without the box";
+  EXPECT_EQ(rightmost, 0.5f);
+}
+
+TEST_F(StencilShadowTest, BuffersGrowOnceToWhatTheCasterNeeds) {
+  // 101 vertices in one point and a fan whose rim meets every pair of them once: 5050 edges,
+  // 30300 points, where the buffers start with 200 per vertex.
+  constexpr uint32_t VERTICES = 101;
+  std::vector<uint32_t> fan = {0};
+  for (uint32_t step = 1; step <= VERTICES / 2; step++) {
+    for (uint32_t i = 0; i < VERTICES; i++) fan.push_back(i * step % VERTICES);
+  }
+  fan.push_back(0);
+  BuildFan(&m_caster, std::vector<VECTOR3D>(VERTICES, VECTOR3D(1, 2, 3)), fan);
+  Light(VECTOR3D(0.0f, 1.0f, 0.0f));
+  m_shadow->AddObject(0, &m_caster, &m_place, HIGH, LOW);
+  EXPECT_EQ(Slot(0).m_dwMaxVertices, VERTICES * 200u);
+
+  m_shadow->FrameMove(0);
+  EXPECT_EQ(Slot(0).m_dwNumSideVertices, 30300u);
+  EXPECT_EQ(Slot(0).m_dwNumCapVertices, 30300u);
+  EXPECT_GE(Slot(0).m_dwMaxVertices, 30300u);
+  const VECTOR3D* const side = Slot(0).m_pSideVertices;
+  m_shadow->FrameMove(0);
+  EXPECT_EQ(Slot(0).m_pSideVertices, side) << "grown once";
+  EXPECT_EQ(TraceLog(), "");
+}
+
+TEST_F(StencilShadowTest, ACasterTheBuffersCannotHoldIsSkippedWithATraceLine) {
+  ASSERT_TRUE(BuildListBox(&m_caster, 0));
+  m_shadow->AddObject(0, &m_caster, &m_place, HIGH, LOW);
+  // Records claiming more triangles than a volume can be drawn with.
+  C3DObjectIndex* const index = m_caster.GetIndexCurrent();
+  const uint32_t indices = index->m_dwNumIndex;
+  index->m_dwNumIndex = 0xFFFFFFFF;
+  index->GetSubObjParsing(0)->m_dwNumPrimitive = 0x55555555;
+  m_shadow->FrameMove(0);
+  index->m_dwNumIndex = indices;
+  EXPECT_EQ(Slot(0).m_dwNumSideVertices, 0u);
+  EXPECT_EQ(Slot(0).m_dwMaxVertices, LIST_BOX_VERTICES * 200u);
+  EXPECT_EQ(TraceLog(), "# C3DStencilShadow::FrameMove failed! (\"slot 0\")\n");
+}
+
+TEST_F(StencilShadowTest, EmptySlotsUnloadedSlotsAndOtherNumbersAreHarmless) {
+  ASSERT_TRUE(BuildListBox(&m_caster, 0));
+  Light(VECTOR3D(0.0f, 1.0f, 0.0f));
+  MeshCaster unbuilt(&m_engine.m_log);  // no index buffer
+  unbuilt.m_dwNumVertex = 3;
+  m_shadow->AddObject(0, &unbuilt, nullptr, HIGH, LOW);
+  m_shadow->AddObject(1, &m_caster, &m_place, HIGH, LOW);
+  for (const uint32_t slot : {0u, 1u, 2u, 0xFFFFFFFFu}) {
+    m_shadow->FrameMove(slot);
+    m_shadow->Render(slot);
+  }
+  EXPECT_EQ(Slot(0).m_dwNumSideVertices, 0u);
+  EXPECT_GT(Slot(1).m_dwNumSideVertices, 0u);
+
+  EXPECT_EQ(m_shadow->Unload(), RESULT_OK);
+  EXPECT_EQ(Slot(1).m_pSideVertices, nullptr);
+  m_shadow->FrameMove(1);
+  EXPECT_EQ(Slot(1).m_pSideVertices, nullptr) << "an unloaded slot builds nothing";
+  EXPECT_EQ(Slot(1).m_dwNumSideVertices, 0u);
+  EXPECT_EQ(Slot(1).m_pObject, &m_caster);
+  EXPECT_EQ(m_shadow->Unload(), RESULT_OK);
+  m_shadow->AddObject(1, nullptr, nullptr, HIGH, LOW);
+  m_shadow->FrameMove(1);
+  EXPECT_EQ(Slot(1).m_dwMaxVertices, 0u);
+  EXPECT_EQ(TraceLog(), "");
+}
+
+}  // namespace
