@@ -19,10 +19,10 @@
 
 namespace {
 
-constexpr uint16_t kWidth = 320;
-constexpr uint16_t kHeight = 480;
-constexpr uint32_t kQuads = 100;
-constexpr uint32_t kTextureSize = 32;
+constexpr uint16_t WIDTH = 320;
+constexpr uint16_t HEIGHT = 480;
+constexpr uint32_t QUADS = 100;
+constexpr uint32_t TEXTURE_SIZE = 32;
 
 class CBenchWorld : public CWorld {
  public:
@@ -66,19 +66,19 @@ bool LoadScene(BENCH_SCENE* scene) {
   scene->m_settings =
       std::make_unique<CUtilsParametersStatic>(GetEngineSettingsText(), GetEngineSettingsLength());
   scene->m_screen.reset(CScreenBuffer::Create(
-      {kWidth * 2, kWidth, kHeight, SCREEN_PIXEL_FORMAT_565L, kWidth * kHeight * 2}));
+      {WIDTH * 2, WIDTH, HEIGHT, SCREEN_PIXEL_FORMAT_565L, WIDTH * HEIGHT * 2}));
   CBenchWorld& world = scene->m_world;
   if (!scene->m_screen ||
       world.SetParameters(scene->m_settings.get(), nullptr, nullptr, nullptr, nullptr, nullptr) <
           0 ||
       eRegister_3D_GLES(&world) < 0 ||
-      world.Load(scene->m_screen.get(), kWidth, kHeight, 16, false, ORIENTATION_PORTRAIT, false,
+      world.Load(scene->m_screen.get(), WIDTH, HEIGHT, 16, false, ORIENTATION_PORTRAIT, false,
                  DEVICE_ID_OPENGLES, "") < 0)
     return false;
   scene->m_bLoaded = true;
 
   C3DEngine* const engine = static_cast<C3DEngine*>(world.Get3DEngine());
-  std::vector<uint8_t> pixels(kTextureSize * kTextureSize * 4);
+  std::vector<uint8_t> pixels(TEXTURE_SIZE * TEXTURE_SIZE * 4);
   for (size_t i = 0; i < pixels.size(); i += 4) {
     pixels[i] = static_cast<uint8_t>(i);
     pixels[i + 1] = static_cast<uint8_t>(i >> 8);
@@ -87,9 +87,9 @@ bool LoadScene(BENCH_SCENE* scene) {
   }
   C3DTexture* const texture = engine->CreateTexture(0x1, 0x52);
   if (!texture ||
-      texture->MakeTextureFromRaw(kTextureSize, kTextureSize, 32, pixels.data(), 0, "bench") < 0)
+      texture->MakeTextureFromRaw(TEXTURE_SIZE, TEXTURE_SIZE, 32, pixels.data(), 0, "bench") < 0)
     return false;
-  for (uint32_t q = 0; q < kQuads; q++) {
+  for (uint32_t q = 0; q < QUADS; q++) {
     C3DObject* const quad = MakeQuad(engine, texture, static_cast<float>((q % 10) * 27),
                                      static_cast<float>((q / 10) * 43));
     if (!quad) return false;
@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
   if (empty != reporter.m_medians.end() && quads != reporter.m_medians.end() &&
       empty->second > 0.0) {
     printf("median empty frame: %.3f ms\n", empty->second);
-    printf("median frame of %u textured, blended quads: %.3f ms\n", kQuads, quads->second);
+    printf("median frame of %u textured, blended quads: %.3f ms\n", QUADS, quads->second);
     printf("ratio (quads / empty): %.2f\n", quads->second / empty->second);
   }
   if (BENCH_SCENE* const scene = Scene()) {

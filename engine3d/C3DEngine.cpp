@@ -9,7 +9,7 @@
 namespace {
 
 // The shared bit of a shader's first creation word.
-constexpr uint32_t kShaderShared = 0x1;
+constexpr uint32_t SHADER_SHARED = 0x1;
 
 // A name that sharing may compare: not null, not empty.
 bool Shareable(const char* name) { return name && name[0] != '\0'; }
@@ -77,7 +77,7 @@ void UnlinkCurrent(CFIFOList& list) { list.DeleteAndGetNext(); }
 template <typename T, typename List>
 void ReleaseAll(List& list, const char* tracePath, const char* leakLine) {
   void* p = list.GetFirst();
-  if (p && tracePath) eTRACE(tracePath, 1, "%s", leakLine);
+  if (p && tracePath) eTRACE(tracePath, TRACE_LEVEL, "%s", leakLine);
   for (; p; p = list.GetFirst()) {
     UnlinkCurrent(list);
     T* const resource = static_cast<T*>(p);
@@ -205,7 +205,7 @@ C3DTexture* C3DEngine::ShareTexture(uint32_t flags, uint32_t format, const char*
 }
 
 C3DShader* C3DEngine::ShareShader(uint32_t a, const char* name) {
-  if (!(a & kShaderShared) || !Shareable(name)) return nullptr;
+  if (!(a & SHADER_SHARED) || !Shareable(name)) return nullptr;
   return FindShared<C3DShader>(m_plistShaders,
                                [&](const C3DShader& s) { return strcmp(s.m_szName, name) == 0; });
 }

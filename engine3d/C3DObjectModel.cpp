@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr uint8_t TRACE_LEVEL = 1;
 // The format word of every texture a model attaches: linear filters, alpha.
 constexpr uint32_t MODEL_TEXTURE_FORMAT = TEXTURE_MIN_LINEAR | TEXTURE_MAG_LINEAR | TEXTURE_ALPHA;
 // SHARED_INFOS::m_dwLastError after a model's texture could not be attached.

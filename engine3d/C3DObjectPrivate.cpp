@@ -176,7 +176,7 @@ int32_t C3DObjectPrivate::LoadOneTextureFromFile(uint32_t textureFlags, uint32_t
 
 int32_t C3DObjectPrivate::SaveTextureToFile(const char*, uint32_t) {
   if (m_pSharedInfos)
-    eTRACE(m_pSharedInfos->m_szTraceFile, 1,
+    eTRACE(m_pSharedInfos->m_szTraceFile, TRACE_LEVEL,
            "# C3DObjectPrivate::SaveTextureToFile not implemented !\n");
   return RESULT_FAILED;
 }

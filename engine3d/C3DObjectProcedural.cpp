@@ -7,13 +7,11 @@
 #include "engine3d/C3DObjectPrivate.h"
 #include "engine3d/C3DObjectRaw.h"
 #include "engine3d/HeightField.h"
+#include "foundation/Angles.h"
 #include "foundation/CMaths3D.h"
 
 namespace {
 
-constexpr float PI = 3.1415927f;
-constexpr float HALF_PI = 1.5707964f;
-constexpr float TWO_PI = 6.2831855f;
 constexpr uint64_t MAX_COUNT = UINT32_MAX;
 constexpr uint32_t SPHERE_MIN_SEGMENTS = 3;
 // Keeps the sphere's vertices within 16-bit indices (65534 at 255 segments).

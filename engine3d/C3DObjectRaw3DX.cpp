@@ -13,7 +13,6 @@ namespace {
 
 constexpr uint32_t VERSION_2 = 2;
 constexpr uint32_t VERSION_3 = 3;
-constexpr uint8_t TRACE_LEVEL = 1;
 
 constexpr size_t U32_BYTES = 4;
 constexpr size_t VECTOR3_BYTES = 12;

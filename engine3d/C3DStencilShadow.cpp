@@ -20,7 +20,6 @@ constexpr size_t POINTS_PER_EDGE = 6;
 constexpr size_t MAX_POINTS = INT32_MAX;
 // The far end of the volume lies this many light positions away from the caster.
 constexpr float EXTRUSION = 10.0f;
-constexpr uint8_t TRACE_LEVEL = 1;
 
 void ClearSlot(STENCIL_SHADOW_OBJECT& slot) {
   slot = STENCIL_SHADOW_OBJECT{};

@@ -14,7 +14,7 @@
 
 namespace {
 
-enum class ImageFormat { kNone, kTga, kPng, kJpg, kRaw };
+enum class ImageFormat { NONE, TGA, PNG, JPG, RAW };
 
 struct FORMAT_NAME {
   const char* m_pszLower;
@@ -23,21 +23,21 @@ struct FORMAT_NAME {
 };
 
 // Tested in this order; the first extension found anywhere in the name wins.
-const FORMAT_NAME kFormatNames[] = {
-    {".tga", ".TGA", ImageFormat::kTga},
-    {".png", ".PNG", ImageFormat::kPng},
-    {".jpg", ".JPG", ImageFormat::kJpg},
-    {".raw", ".RAW", ImageFormat::kRaw},
+const FORMAT_NAME FORMAT_NAMES[] = {
+    {".tga", ".TGA", ImageFormat::TGA},
+    {".png", ".PNG", ImageFormat::PNG},
+    {".jpg", ".JPG", ImageFormat::JPG},
+    {".raw", ".RAW", ImageFormat::RAW},
 };
 
 ImageFormat FormatOfName(const char* name) {
-  if (name == nullptr) return ImageFormat::kNone;
-  for (const FORMAT_NAME& format : kFormatNames) {
+  if (name == nullptr) return ImageFormat::NONE;
+  for (const FORMAT_NAME& format : FORMAT_NAMES) {
     if (strstr(name, format.m_pszLower) != nullptr || strstr(name, format.m_pszUpper) != nullptr) {
       return format.m_eFormat;
     }
   }
-  return ImageFormat::kNone;
+  return ImageFormat::NONE;
 }
 
 // Hands a decoded picture to the upload and frees it.
@@ -67,11 +67,11 @@ int32_t UploadPNG(C3DTexture* texture, CImageSource* source, uint32_t flags, con
 int32_t ReadFileByName(C3DTexture* texture, FILE* file, uint32_t size, uint32_t flags,
                        const char* name) {
   switch (FormatOfName(name)) {
-    case ImageFormat::kTga: return texture->LoadTextureFromFile_TGA(file, size, flags, name);
-    case ImageFormat::kPng: return texture->LoadTextureFromFile_PNG(file, size, flags, name);
-    case ImageFormat::kJpg: return texture->LoadTextureFromFile_JPG(file, size, flags, name);
-    case ImageFormat::kRaw: return texture->LoadTextureFromFile_RAW(file, size, flags, name);
-    case ImageFormat::kNone: break;
+    case ImageFormat::TGA: return texture->LoadTextureFromFile_TGA(file, size, flags, name);
+    case ImageFormat::PNG: return texture->LoadTextureFromFile_PNG(file, size, flags, name);
+    case ImageFormat::JPG: return texture->LoadTextureFromFile_JPG(file, size, flags, name);
+    case ImageFormat::RAW: return texture->LoadTextureFromFile_RAW(file, size, flags, name);
+    case ImageFormat::NONE: break;
   }
   return RESULT_FAILED;
 }
@@ -122,11 +122,11 @@ int32_t C3DTexture::MakeTextureFromAddress(const void* data, uint32_t size, uint
                                            const char* name) {
   if (Unload() < 0 || data == nullptr) return RESULT_FAILED;
   switch (FormatOfName(name)) {
-    case ImageFormat::kTga: return MakeTextureFromAddress_TGA(data, size, flags, name);
-    case ImageFormat::kPng: return MakeTextureFromAddress_PNG(data, size, flags, name);
-    case ImageFormat::kJpg: return MakeTextureFromAddress_JPG(data, size, flags, name);
-    case ImageFormat::kRaw: return MakeTextureFromAddress_RAW(data, size, flags, name);
-    case ImageFormat::kNone: break;
+    case ImageFormat::TGA: return MakeTextureFromAddress_TGA(data, size, flags, name);
+    case ImageFormat::PNG: return MakeTextureFromAddress_PNG(data, size, flags, name);
+    case ImageFormat::JPG: return MakeTextureFromAddress_JPG(data, size, flags, name);
+    case ImageFormat::RAW: return MakeTextureFromAddress_RAW(data, size, flags, name);
+    case ImageFormat::NONE: break;
   }
   return RESULT_FAILED;
 }

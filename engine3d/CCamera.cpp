@@ -1,13 +1,11 @@
 #include "engine3d/CCamera.h"
 
+#include "foundation/Angles.h"
 #include "foundation/CMaths3D.h"
 #include "foundation/StackProbe.h"
 #include "foundation/Types.h"
 
 namespace {
-
-constexpr float kPi = 3.1415927f;
-constexpr float kHalfPi = 1.5707964f;
 
 bool IsLandscape(ORIENTATION orientation) {
   return orientation == ORIENTATION_LANDSCAPE_MINUS_90 ||
@@ -82,13 +80,13 @@ int32_t CCamera::InitOrientation(ORIENTATION orientation) {
       m_fRoll = 0.0f;
       break;
     case ORIENTATION_PORTRAIT_UPSIDE_DOWN:
-      m_fRoll = kPi;
+      m_fRoll = PI;
       break;
     case ORIENTATION_LANDSCAPE_MINUS_90:
-      m_fRoll = -kHalfPi;
+      m_fRoll = -HALF_PI;
       break;
     case ORIENTATION_LANDSCAPE_PLUS_90:
-      m_fRoll = kHalfPi;
+      m_fRoll = HALF_PI;
       break;
   }
   return InitProjMatrix();

@@ -11,7 +11,7 @@ namespace {
 constexpr size_t JPEG_FILE_BLOCK = 4096;
 constexpr size_t JPEG_MARKER_BYTES = 2;
 
-const JOCTET kEndOfImage[JPEG_MARKER_BYTES] = {0xFF, JPEG_EOI};
+const JOCTET END_OF_IMAGE[JPEG_MARKER_BYTES] = {0xFF, JPEG_EOI};
 
 ejpeg_source_mgr* SourceOf(j_decompress_ptr cinfo) {
   return reinterpret_cast<ejpeg_source_mgr*>(cinfo->src);
@@ -47,7 +47,7 @@ boolean fill_file_buffer(j_decompress_ptr cinfo) {
   }
   if (source->m_bStartOfFile) ERREXIT(cinfo, JERR_INPUT_EMPTY);
   if (!atLimit) WARNMS(cinfo, JWRN_JPEG_EOF);
-  memcpy(source->m_pBuffer, kEndOfImage, JPEG_MARKER_BYTES);
+  memcpy(source->m_pBuffer, END_OF_IMAGE, JPEG_MARKER_BYTES);
   source->m_dwCount = JPEG_MARKER_BYTES;
   Hand(cinfo, source->m_pBuffer, JPEG_MARKER_BYTES);
   return TRUE;
@@ -57,7 +57,7 @@ boolean fill_memory_buffer(j_decompress_ptr cinfo) {
   ejpeg_source_mgr* const source = SourceOf(cinfo);
   if (!source->m_bStartOfFile) {
     WARNMS(cinfo, JWRN_JPEG_EOF);
-    Hand(cinfo, kEndOfImage, JPEG_MARKER_BYTES);
+    Hand(cinfo, END_OF_IMAGE, JPEG_MARKER_BYTES);
     return TRUE;
   }
   if (source->m_dwCount == 0) ERREXIT(cinfo, JERR_INPUT_EMPTY);

@@ -1,10 +1,10 @@
 #include "engine3d/ObjectTypes.h"
 
 void eInitMaterial(MATERIAL& material) {
-  static const MATERIAL kDefault = {{{1.0f, 1.0f, 1.0f, 0.0f},
+  static const MATERIAL DEFAULT = {{{1.0f, 1.0f, 1.0f, 0.0f},
                                      {1.0f, 1.0f, 1.0f, 1.0f},
                                      {0.0f, 0.0f, 0.0f, 1.0f},
                                      {0.0f, 0.0f, 0.0f, 1.0f}},
                                     20.0f};
-  material = kDefault;
+  material = DEFAULT;
 }

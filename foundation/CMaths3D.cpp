@@ -2,12 +2,10 @@
 
 #include <cmath>
 
+#include "foundation/Angles.h"
 #include "foundation/Types.h"
 
 namespace {
-
-constexpr float kPi = 3.1415927f;
-constexpr float kHalfPi = 1.5707964f;
 
 MATRIX3D Identity() {
   MATRIX3D r;
@@ -542,7 +540,7 @@ void CMaths3D::_MATRIX3DGetOrientation(const MATRIX3D* m, float* ax, float* ay, 
   const VECTOR3D at = _MATRIX3DGetVECT_AT(&c);
   float yaw = atanf(at.x / at.z);
   if (at.z < 0.0f) {
-    yaw += (at.x > 0.0f) ? kPi : -kPi;
+    yaw += (at.x > 0.0f) ? PI : -PI;
   }
   *ay = yaw;
 
@@ -558,9 +556,9 @@ void CMaths3D::_MATRIX3DGetOrientation(const MATRIX3D* m, float* ax, float* ay, 
   const VECTOR3D right = _VECTOR3DTransformCoord(&rawRight, &unYaw);
   float roll = atanf(right.x / right.y);
   if (right.y < 0.0f) {
-    roll += kPi;
+    roll += PI;
   }
-  *az = kHalfPi - roll;
+  *az = HALF_PI - roll;
 }
 
 int32_t CMaths3D::_TRIANGLE3DGetVizible(const VECTOR3D* a, const VECTOR3D* b, const VECTOR3D* c,

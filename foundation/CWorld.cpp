@@ -19,7 +19,6 @@ namespace {
 constexpr uint32_t SDK_VERSION = 0x30000;
 constexpr const char* SDK_BUILD_DATE = "May 31 2008";
 constexpr const char* SDK_BUILD_TIME = "12:37:37";
-constexpr uint8_t TRACE_LEVEL = 1;
 
 }  // namespace
 

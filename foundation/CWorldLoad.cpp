@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr uint8_t TRACE_LEVEL = 1;
 constexpr uint8_t RENDER_COLOR_DEPTH = 32;
 
 bool IsComplete(const PFT_API& triple) {
@@ -39,11 +38,11 @@ class CSettingsCopy {
   // Reads prefix_A, prefix_R, prefix_G and prefix_B and packs them into ARGB. A component
   // above 255 spills into the next byte.
   uint32_t Color(const char* section, const char* prefix, const uint8_t (&def)[4]) const {
-    static const char* const kComponents[4] = {"A", "R", "G", "B"};
+    static const char* const COMPONENTS[4] = {"A", "R", "G", "B"};
     uint32_t color = 0;
     for (uint32_t i = 0; i < 4; ++i) {
       char key[64];
-      snprintf(key, sizeof(key), "%s_%s", prefix, kComponents[i]);
+      snprintf(key, sizeof(key), "%s_%s", prefix, COMPONENTS[i]);
       color = color * 256u + Long(section, key, def[i]);
     }
     return color;

@@ -4,7 +4,7 @@ namespace {
 
 // Engine settings: the [WORLD] selection, camera distances, lights, point sprites, text,
 // fog, wireframe, gamma and stencil shadows. CRLF line ends.
-constexpr char kEngineSettings[] =
+constexpr char ENGINE_SETTINGS[] =
     "////////////////////////////////////////////////////////////////////////\r\n"
     "\r\n"
     "[WORLD]\r\n"
@@ -161,7 +161,7 @@ constexpr char kEngineSettings[] =
 
 // Application settings: the data folder, the camera speed, the fonts and the names of the
 // textures the game loads from the resource package. CRLF line ends.
-constexpr char kAppliSettings[] =
+constexpr char APPLI_SETTINGS[] =
     "////////////////////////////////////////////////////////////////////////\r\n"
     "\r\n"
     "[PATH]\r\n"
@@ -308,10 +308,10 @@ constexpr char kAppliSettings[] =
 
 }  // namespace
 
-const char* GetEngineSettingsText() { return kEngineSettings; }
+const char* GetEngineSettingsText() { return ENGINE_SETTINGS; }
 
-uint32_t GetEngineSettingsLength() { return sizeof(kEngineSettings) - 1; }
+uint32_t GetEngineSettingsLength() { return sizeof(ENGINE_SETTINGS) - 1; }
 
-const char* GetAppliSettingsText() { return kAppliSettings; }
+const char* GetAppliSettingsText() { return APPLI_SETTINGS; }
 
-uint32_t GetAppliSettingsLength() { return sizeof(kAppliSettings) - 1; }
+uint32_t GetAppliSettingsLength() { return sizeof(APPLI_SETTINGS) - 1; }

@@ -7,17 +7,17 @@
 
 namespace {
 
-constexpr uint32_t kStateWords = RANDOM_STATE_WORDS;
-constexpr uint32_t kMiddle = 397;
-constexpr uint32_t kUpperMask = 0x80000000u;
-constexpr uint32_t kLowerMask = 0x7FFFFFFFu;
-constexpr uint32_t kTwist[2] = {0u, 0x9908B0DFu};
+constexpr uint32_t STATE_WORDS = RANDOM_STATE_WORDS;
+constexpr uint32_t MIDDLE = 397;
+constexpr uint32_t UPPER_MASK = 0x80000000u;
+constexpr uint32_t LOWER_MASK = 0x7FFFFFFFu;
+constexpr uint32_t TWIST[2] = {0u, 0x9908B0DFu};
 
 // Regenerates every state word in place.
 void Regenerate(uint32_t* words) {
-  for (uint32_t k = 0; k < kStateWords; ++k) {
-    const uint32_t y = (words[k] & kUpperMask) | (words[(k + 1) % kStateWords] & kLowerMask);
-    words[k] = words[(k + kMiddle) % kStateWords] ^ (y >> 1) ^ kTwist[y & 1u];
+  for (uint32_t k = 0; k < STATE_WORDS; ++k) {
+    const uint32_t y = (words[k] & UPPER_MASK) | (words[(k + 1) % STATE_WORDS] & LOWER_MASK);
+    words[k] = words[(k + MIDDLE) % STATE_WORDS] ^ (y >> 1) ^ TWIST[y & 1u];
   }
 }
 
@@ -30,14 +30,14 @@ void INIT_RANDOM_INTERNAL(SHARED_INFOS* infos, uint32_t seed) {
   }
   uint32_t* const words = infos->m_tabRandom;
   words[0] = seed;
-  for (uint32_t i = 1; i < kStateWords; ++i) {
+  for (uint32_t i = 1; i < STATE_WORDS; ++i) {
     words[i] = 1812433253u * (words[i - 1] ^ (words[i - 1] >> 30)) + i;
   }
-  infos->m_wRandomIndex = static_cast<uint16_t>(kStateWords);
+  infos->m_wRandomIndex = static_cast<uint16_t>(STATE_WORDS);
 }
 
 uint32_t RANOM_INTERNAL(SHARED_INFOS* infos) {
-  if (infos->m_wRandomIndex >= kStateWords) {
+  if (infos->m_wRandomIndex >= STATE_WORDS) {
     Regenerate(infos->m_tabRandom);
     infos->m_wRandomIndex = 0;
   }

@@ -8,8 +8,8 @@
 
 namespace {
 
-const char* const kSizeUnits[] = {"o", "Ko", "Mo", "Go", "To"};
-constexpr uint32_t kSizeUnitCount = sizeof(kSizeUnits) / sizeof(kSizeUnits[0]);
+const char* const SIZE_UNITS[] = {"o", "Ko", "Mo", "Go", "To"};
+constexpr uint32_t SIZE_UNIT_COUNT = sizeof(SIZE_UNITS) / sizeof(SIZE_UNITS[0]);
 
 // Moves the 26 ASCII letters starting at first to those starting at target; returns the length.
 uint32_t ConvertLetters(char* s, char first, char target) {
@@ -36,20 +36,20 @@ void GetSizeOctetsEx(const uint64_t* value, char* out, double unit) {
   const unsigned long long octets = *value;
   double d = static_cast<double>(octets);
   // Past the last unit the result is the full value, so the division stops there.
-  uint32_t steps = kSizeUnitCount;
+  uint32_t steps = SIZE_UNIT_COUNT;
   if (unit > 1.0) {
     steps = 0;
-    while (d > unit && steps < kSizeUnitCount) {
+    while (d > unit && steps < SIZE_UNIT_COUNT) {
       d /= unit;
       ++steps;
     }
   }
-  if (steps >= kSizeUnitCount) {
+  if (steps >= SIZE_UNIT_COUNT) {
     snprintf(out, SIZE_OCTETS_LENGTH, "%llu o", octets);
   } else if (d >= 100.0) {
-    snprintf(out, SIZE_OCTETS_LENGTH, "%.0f %s", std::floor(d), kSizeUnits[steps]);
+    snprintf(out, SIZE_OCTETS_LENGTH, "%.0f %s", std::floor(d), SIZE_UNITS[steps]);
   } else {
-    snprintf(out, SIZE_OCTETS_LENGTH, "%.1f %s", d, kSizeUnits[steps]);
+    snprintf(out, SIZE_OCTETS_LENGTH, "%.1f %s", d, SIZE_UNITS[steps]);
   }
 }
 

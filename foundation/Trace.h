@@ -3,6 +3,9 @@
 
 #include <cstdint>
 
+// The level every trace line of the system is written at.
+constexpr uint8_t TRACE_LEVEL = 1;
+
 // Size of the formatting buffer of one trace message, terminator included.
 constexpr uint32_t TRACE_BUFFER_LENGTH = 1024;
 

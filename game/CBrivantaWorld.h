@@ -16,6 +16,7 @@
 #include "foundation/CWorld.h"
 #include "foundation/Types.h"
 #include "foundation/Vectors.h"
+#include "game/CPicturePrefetch.h"
 #include "game/GameConstants.h"
 #include "game/GameItems.h"
 #include "game/GameStrings.h"
@@ -140,6 +141,9 @@ class CBrivantaWorld : public CWorld {
   int32_t ReadSavedGameFile(SAVED_GAME* game) const;
 
   // Loading steps, in their order.
+  int32_t LoadResources(void* surface, uint16_t width, uint16_t height, uint8_t colorDepth,
+                        bool fullscreen, ORIENTATION orientation, bool desktop, uint32_t deviceId,
+                        const char* path);
   int32_t LoadFont();
   int32_t LoadMessageBox();
   int32_t LoadFlags();
@@ -170,4 +174,5 @@ class CBrivantaWorld : public CWorld {
   char m_szSavedGameFile[MAX_PATH_LENGTH];
   uint8_t m_bLoaded;                          // the last Load succeeded: Unload saves
   uint8_t m_tabPointUsed[TOUCH_POINT_IDS];    // fingers known to be down
+  CPicturePrefetch m_prefetch;                // only while Load runs
 };

@@ -1,6 +1,7 @@
 // The frame move of CBrivantaWorld: the open dialog and its answer, or the help slide, the
 // pulsing of the buttons and the card animations.
 
+#include "foundation/Angles.h"
 #include "game/CBrivantaWorld.h"
 #include "text/CVelmorMessage.h"
 
@@ -9,7 +10,6 @@ namespace {
 // Help slide and button phase per time-factor unit.
 constexpr float HELP_SLIDE_RATE = 100.0f;
 constexpr float PULSE_RATE = 100.0f;
-constexpr float TWO_PI = 6.2831855f;
 
 }  // namespace
 

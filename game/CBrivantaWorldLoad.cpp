@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <initializer_list>
 #include <new>
+#include <vector>
 
 #include "engine3d/C3DEngine.h"
+#include "foundation/Angles.h"
 #include "foundation/CUtilsParameters.h"
 #include "foundation/Random.h"
 #include "foundation/Trace.h"
@@ -19,19 +21,10 @@
 
 namespace {
 
-constexpr uint8_t TRACE_LEVEL = 1;
 // TEXTURE_MIN_LINEAR | TEXTURE_MAG_LINEAR | TEXTURE_ALPHA, the format of every game texture.
 constexpr uint32_t GAME_TEXTURE_FORMAT = 0x52;
-constexpr float TWO_PI = 6.2831855f;
 
-// A texture setting: section, key and the file name used when the key is missing.
-struct TEXTURE_PARAM {
-  const char* m_pszSection;
-  const char* m_pszKey;
-  const char* m_pszDefault;
-};
-
-constexpr TEXTURE_PARAM MESSAGE_BOX_PARAM[MESSAGE_BOX_TEXTURE_COUNT] = {
+constexpr PICTURE_SETTING MESSAGE_BOX_PARAM[MESSAGE_BOX_TEXTURE_COUNT] = {
     {"MESSAGE_BOX", "DLG_UPPER_LEFT_TEXTURE_FILE_NAME", "dlg_up_left.png"},
     {"MESSAGE_BOX", "DLG_UPPER_TEXTURE_FILE_NAME", "dlg_up.png"},
     {"MESSAGE_BOX", "DLG_UPPER_RIGHT_TEXTURE_FILE_NAME", "dlg_up_right.png"},
@@ -48,12 +41,12 @@ constexpr TEXTURE_PARAM MESSAGE_BOX_PARAM[MESSAGE_BOX_TEXTURE_COUNT] = {
     {"MESSAGE_BOX", "DLG_BLANK_TEXTURE_FILE_NAME", "blank.png"},
 };
 
-constexpr TEXTURE_PARAM FLAGS_PARAM = {"GLOBAL", "COUNTRY_TEXTURE_FILE_NAME", "country.png"};
-constexpr TEXTURE_PARAM BACKGROUND_PARAM = {"GENERAL", "BACKGROUND_TEXTURE_FILE_NAME",
-                                            "background.jpg"};
-constexpr TEXTURE_PARAM HELP_PARAM = {"GENERAL", "INFOS_GAME_TEXTURE_FILE_NAME", "infosgame.png"};
-constexpr TEXTURE_PARAM CHIPS_PARAM = {"GENERAL", "CHIPS_TEXTURE_FILE_NAME", "Button_Chips.png"};
-constexpr TEXTURE_PARAM BUTTON_PARAM[BUTTON_COUNT] = {
+constexpr PICTURE_SETTING FLAGS_PARAM = {"GLOBAL", "COUNTRY_TEXTURE_FILE_NAME", "country.png"};
+constexpr PICTURE_SETTING BACKGROUND_PARAM = {"GENERAL", "BACKGROUND_TEXTURE_FILE_NAME",
+                                              "background.jpg"};
+constexpr PICTURE_SETTING HELP_PARAM = {"GENERAL", "INFOS_GAME_TEXTURE_FILE_NAME", "infosgame.png"};
+constexpr PICTURE_SETTING CHIPS_PARAM = {"GENERAL", "CHIPS_TEXTURE_FILE_NAME", "Button_Chips.png"};
+constexpr PICTURE_SETTING BUTTON_PARAM[BUTTON_COUNT] = {
     {"GENERAL", "BET_TEXTURE_FILE_NAME", "Button_Bet.png"},
     {"GENERAL", "BETMAX_TEXTURE_FILE_NAME", "Button_BetMax.png"},
     {"GENERAL", "DEAL_TEXTURE_FILE_NAME", "Button_Deal.png"},
@@ -62,18 +55,51 @@ constexpr TEXTURE_PARAM BUTTON_PARAM[BUTTON_COUNT] = {
 };
 constexpr const char* CARD_SECTION[CARD_SUITS] = {"COEUR_CARD", "CARO_CARD", "TREFLE_CARD",
                                                   "PIC_CARD"};
-constexpr TEXTURE_PARAM SHADOW_PARAM = {"GENERAL", "CARD_SHADOW_TEXTURE_FILE_NAME",
-                                        "CardShadow.png"};
-constexpr TEXTURE_PARAM BACK_PARAM = {"GENERAL", "CARD_BACK_TEXTURE_FILE_NAME", "CardBack.png"};
-constexpr TEXTURE_PARAM HOLD_PARAM = {"GENERAL", "CARD_HOLD_TEXTURE_FILE_NAME", "CardHold.png"};
+// The key of value v is that of v + 1.
+constexpr const char* CARD_KEY[CARD_VALUES] = {
+    "1_TEXTURE_FILE_NAME", "2_TEXTURE_FILE_NAME",  "3_TEXTURE_FILE_NAME",  "4_TEXTURE_FILE_NAME",
+    "5_TEXTURE_FILE_NAME", "6_TEXTURE_FILE_NAME",  "7_TEXTURE_FILE_NAME",  "8_TEXTURE_FILE_NAME",
+    "9_TEXTURE_FILE_NAME", "10_TEXTURE_FILE_NAME", "11_TEXTURE_FILE_NAME", "12_TEXTURE_FILE_NAME",
+    "13_TEXTURE_FILE_NAME"};
+constexpr PICTURE_SETTING SHADOW_PARAM = {"GENERAL", "CARD_SHADOW_TEXTURE_FILE_NAME",
+                                          "CardShadow.png"};
+constexpr PICTURE_SETTING BACK_PARAM = {"GENERAL", "CARD_BACK_TEXTURE_FILE_NAME", "CardBack.png"};
+constexpr PICTURE_SETTING HOLD_PARAM = {"GENERAL", "CARD_HOLD_TEXTURE_FILE_NAME", "CardHold.png"};
 
 C3DTexture* CreateGameTexture(C3DEngine* engine) {
   return engine ? engine->CreateTexture(TEXTURE_SHARED, GAME_TEXTURE_FORMAT) : nullptr;
 }
 
-// Fills texture from its setting. A texture that does not fill is released at once and
-// *texture cleared, so that nothing half-made is left for Unload.
-int32_t Fill(C3DTexture** texture, const TEXTURE_PARAM& param, SHARED_INFOS* shared) {
+PICTURE_SETTING CardSetting(uint32_t suit, uint32_t value) {
+  return PICTURE_SETTING{CARD_SECTION[suit], CARD_KEY[value], ""};
+}
+
+// Every picture the loading steps fill from the package, the flags' excepted (the flags
+// mesh loads its own).
+std::vector<PICTURE_SETTING> GamePictures() {
+  std::vector<PICTURE_SETTING> pictures(MESSAGE_BOX_PARAM,
+                                        MESSAGE_BOX_PARAM + MESSAGE_BOX_TEXTURE_COUNT);
+  pictures.insert(pictures.end(), {BACKGROUND_PARAM, HELP_PARAM, CHIPS_PARAM});
+  pictures.insert(pictures.end(), BUTTON_PARAM, BUTTON_PARAM + BUTTON_COUNT);
+  for (uint32_t suit = 0; suit < CARD_SUITS; suit++) {
+    for (uint32_t value = 0; value < CARD_VALUES; value++) {
+      pictures.push_back(CardSetting(suit, value));
+    }
+  }
+  pictures.insert(pictures.end(), {SHADOW_PARAM, BACK_PARAM, HOLD_PARAM});
+  return pictures;
+}
+
+// Fills texture from its setting: the prefetched picture when there is one, else the package.
+// A texture that does not fill is released at once and *texture cleared, so that nothing
+// half-made is left for Unload.
+int32_t Fill(C3DTexture** texture, const PICTURE_SETTING& param, SHARED_INFOS* shared,
+             const CPicturePrefetch& prefetch) {
+  const PREFETCHED_PICTURE* const picture = prefetch.Find(param);
+  if (picture && (*texture)->MakeTextureFromRaw(picture->m_wWidth, picture->m_wHeight,
+                                                picture->m_bBitsPerPixel, picture->m_pixels.data(),
+                                                0, picture->m_szEntry) >= 0)
+    return RESULT_OK;
   if (LoadTextureFromParam(*texture, 0, param.m_pszSection, param.m_pszKey, param.m_pszDefault,
                            shared->m_pAppliParameters, shared) >= 0)
     return RESULT_OK;
@@ -84,22 +110,23 @@ int32_t Fill(C3DTexture** texture, const TEXTURE_PARAM& param, SHARED_INFOS* sha
 }
 
 // Creates a texture into *texture and fills it from its setting.
-int32_t CreateAndFill(C3DTexture** texture, const TEXTURE_PARAM& param, SHARED_INFOS* shared) {
+int32_t CreateAndFill(C3DTexture** texture, const PICTURE_SETTING& param, SHARED_INFOS* shared,
+                      const CPicturePrefetch& prefetch) {
   *texture = CreateGameTexture(eGet3DEngine(shared));
   if (!*texture) return RESULT_FAILED;
-  return Fill(texture, param, shared);
+  return Fill(texture, param, shared, prefetch);
 }
 
 // Creates count textures into textures, then fills them in order.
-int32_t CreateAndFillAll(C3DTexture** textures, const TEXTURE_PARAM* params, uint32_t count,
-                         SHARED_INFOS* shared) {
+int32_t CreateAndFillAll(C3DTexture** textures, const PICTURE_SETTING* params, uint32_t count,
+                         SHARED_INFOS* shared, const CPicturePrefetch& prefetch) {
   C3DEngine* const engine = eGet3DEngine(shared);
   for (uint32_t i = 0; i < count; i++) {
     textures[i] = CreateGameTexture(engine);
     if (!textures[i]) return RESULT_FAILED;
   }
   for (uint32_t i = 0; i < count; i++) {
-    if (Fill(&textures[i], params[i], shared) < 0) return RESULT_FAILED;
+    if (Fill(&textures[i], params[i], shared, prefetch) < 0) return RESULT_FAILED;
   }
   return RESULT_OK;
 }
@@ -125,6 +152,23 @@ int32_t CBrivantaWorld::Load(void* surface, uint16_t width, uint16_t height, uin
                              bool fullscreen, ORIENTATION orientation, bool desktop,
                              uint32_t deviceId, const char* path) {
   m_bLoaded = 0;
+  // The pictures decode while the renderer starts.
+  m_prefetch.Start(m_pSharedInfos, GamePictures());
+  const int32_t loaded = LoadResources(surface, width, height, colorDepth, fullscreen, orientation,
+                                       desktop, deviceId, path);
+  m_prefetch.Clear();
+  if (loaded < 0) return RESULT_FAILED;
+  PlaceItems();
+  LoadOptions();
+  InitGameState(true);
+  if (IsValidSavedGame() >= 0) OpenRestoreQuestion();
+  m_bLoaded = 1;
+  return RESULT_OK;
+}
+
+int32_t CBrivantaWorld::LoadResources(void* surface, uint16_t width, uint16_t height,
+                                      uint8_t colorDepth, bool fullscreen, ORIENTATION orientation,
+                                      bool desktop, uint32_t deviceId, const char* path) {
   if (CWorld::Load(surface, width, height, colorDepth, fullscreen, orientation, desktop, deviceId,
                    path) < 0)
     return RESULT_FAILED;
@@ -134,15 +178,12 @@ int32_t CBrivantaWorld::Load(void* surface, uint16_t width, uint16_t height, uin
                          sizeof(m_pSharedInfos->m_szDataPath));
     m_fSpeedFactor = settings->ReadFloat("CAMERA", "SPEED_FACTOR", 1.0f);
   }
-  if (LoadFont() < 0 || LoadMessageBox() < 0 || LoadFlags() < 0 ||
-      LoadBackground(width, height) < 0 || LoadTableTextures() < 0 || LoadButtonTextures() < 0 ||
-      LoadCardTextures() < 0 || LoadCardPictures() < 0)
+  if (LoadFont() < 0) return RESULT_FAILED;
+  m_prefetch.Finish();
+  if (LoadMessageBox() < 0 || LoadFlags() < 0 || LoadBackground(width, height) < 0 ||
+      LoadTableTextures() < 0 || LoadButtonTextures() < 0 || LoadCardTextures() < 0 ||
+      LoadCardPictures() < 0)
     return RESULT_FAILED;
-  PlaceItems();
-  LoadOptions();
-  InitGameState(true);
-  if (IsValidSavedGame() >= 0) OpenRestoreQuestion();
-  m_bLoaded = 1;
   return RESULT_OK;
 }
 
@@ -161,7 +202,8 @@ int32_t CBrivantaWorld::LoadFont() {
 
 int32_t CBrivantaWorld::LoadMessageBox() {
   MESSAGE_BOX_TEXTURES textures = {};
-  if (CreateAndFillAll(textures, MESSAGE_BOX_PARAM, MESSAGE_BOX_TEXTURE_COUNT, m_pSharedInfos) < 0)
+  if (CreateAndFillAll(textures, MESSAGE_BOX_PARAM, MESSAGE_BOX_TEXTURE_COUNT, m_pSharedInfos,
+                       m_prefetch) < 0)
     return RESULT_FAILED;
   m_pMessage = new (std::nothrow) CVelmorMessage(m_pSharedInfos);
   if (!m_pMessage || m_pMessage->Load(textures) != RESULT_OK) return RESULT_FAILED;
@@ -182,15 +224,16 @@ int32_t CBrivantaWorld::LoadFlags() {
 
 int32_t CBrivantaWorld::LoadBackground(uint16_t width, uint16_t height) {
   m_pBackground = CreateBackgroundMesh(eGet3DEngine(m_pSharedInfos), width, height);
-  if (!m_pBackground || CreateAndFill(&m_pTexBackground, BACKGROUND_PARAM, m_pSharedInfos) < 0)
+  if (!m_pBackground ||
+      CreateAndFill(&m_pTexBackground, BACKGROUND_PARAM, m_pSharedInfos, m_prefetch) < 0)
     return RESULT_FAILED;
   m_pBackground->SetTexture(m_pTexBackground, SUBOBJ_ALL, 0);
   return RESULT_OK;
 }
 
 int32_t CBrivantaWorld::LoadTableTextures() {
-  if (CreateAndFill(&m_pTexHelp, HELP_PARAM, m_pSharedInfos) < 0 ||
-      CreateAndFill(&m_pTexChips, CHIPS_PARAM, m_pSharedInfos) < 0)
+  if (CreateAndFill(&m_pTexHelp, HELP_PARAM, m_pSharedInfos, m_prefetch) < 0 ||
+      CreateAndFill(&m_pTexChips, CHIPS_PARAM, m_pSharedInfos, m_prefetch) < 0)
     return RESULT_FAILED;
   C3DEngine* const engine = eGet3DEngine(m_pSharedInfos);
   m_pQuad = CreateQuadMesh(engine);
@@ -201,7 +244,8 @@ int32_t CBrivantaWorld::LoadTableTextures() {
 
 int32_t CBrivantaWorld::LoadButtonTextures() {
   C3DTexture* textures[BUTTON_COUNT] = {};
-  const int32_t result = CreateAndFillAll(textures, BUTTON_PARAM, BUTTON_COUNT, m_pSharedInfos);
+  const int32_t result =
+      CreateAndFillAll(textures, BUTTON_PARAM, BUTTON_COUNT, m_pSharedInfos, m_prefetch);
   // Every texture made is kept, filled or not, for Unload to release.
   for (uint32_t i = 0; i < BUTTON_COUNT; i++) m_tabButton[i].m_pTexture = textures[i];
   return result;
@@ -213,22 +257,20 @@ int32_t CBrivantaWorld::LoadCardTextures() {
     texture = CreateGameTexture(engine);
     if (!texture) return RESULT_FAILED;
   }
-  char key[MAX_PATH_LENGTH];
   for (uint32_t suit = 0; suit < CARD_SUITS; suit++) {
     for (uint32_t value = 0; value < CARD_VALUES; value++) {
-      snprintf(key, sizeof(key), "%u_TEXTURE_FILE_NAME", value + 1);
-      const TEXTURE_PARAM param = {CARD_SECTION[suit], key, ""};
       C3DTexture** const face = &m_tabTexCard[suit * CARD_VALUES + value];
-      if (Fill(face, param, m_pSharedInfos) < 0) return RESULT_FAILED;
+      if (Fill(face, CardSetting(suit, value), m_pSharedInfos, m_prefetch) < 0)
+        return RESULT_FAILED;
     }
   }
   return RESULT_OK;
 }
 
 int32_t CBrivantaWorld::LoadCardPictures() {
-  if (CreateAndFill(&m_pTexCardShadow, SHADOW_PARAM, m_pSharedInfos) < 0 ||
-      CreateAndFill(&m_pTexCardBack, BACK_PARAM, m_pSharedInfos) < 0 ||
-      CreateAndFill(&m_pTexCardHold, HOLD_PARAM, m_pSharedInfos) < 0)
+  if (CreateAndFill(&m_pTexCardShadow, SHADOW_PARAM, m_pSharedInfos, m_prefetch) < 0 ||
+      CreateAndFill(&m_pTexCardBack, BACK_PARAM, m_pSharedInfos, m_prefetch) < 0 ||
+      CreateAndFill(&m_pTexCardHold, HOLD_PARAM, m_pSharedInfos, m_prefetch) < 0)
     return RESULT_FAILED;
   return RESULT_OK;
 }
@@ -247,8 +289,8 @@ void CBrivantaWorld::PlaceItems() {
 // The question is laid out, one frame of the table (help screen over it) is drawn into the
 // back buffer, and the fade-in captures that frame as the box's backdrop.
 void CBrivantaWorld::OpenRestoreQuestion() {
-  PrepareDialog(DIALOG_RESTORE, STRING_RESTORE_TITLE, STRING_RESTORE_TEXT,
-                MESSAGE_TYPE_TWO_BUTTONS, STRING_YES);
+  PrepareDialog(DIALOG_RESTORE, STRING_RESTORE_TITLE, STRING_RESTORE_TEXT, MESSAGE_TYPE_TWO_BUTTONS,
+                STRING_YES);
   m_bCapture = 1;
   BeginSceneOneStep();
   m_bCapture = 0;

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine3d/C3DObject.h"
+#include "foundation/Angles.h"
 #include "foundation/CMaths3D.h"
 #include "game/CBrivantaWorld.h"
 #include "game/GameLayout.h"
@@ -12,9 +13,6 @@
 #include "text/CVelmorMessage.h"
 
 namespace {
-
-constexpr float PI = 3.14159265f;
-constexpr float HALF_PI = PI / 2.0f;
 
 constexpr uint8_t TEXT_FLAGS = TEXT_FLAG_CENTER_X | TEXT_FLAG_ROTATE_90;
 constexpr uint32_t TEXT_COLOR = 0xFFFFFFFF;

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr uint8_t TRACE_LEVEL = 1;
-
 // Finds the entry named by the settings and runs load on it; one trace line on failure.
 template <typename Load>
 int32_t LoadFromParam(const char* section, const char* key, const char* defaultName,

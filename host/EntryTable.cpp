@@ -23,8 +23,6 @@ char application_folder[MAX_PATH_LENGTH];
 
 namespace {
 
-constexpr uint8_t TRACE_LEVEL = 1;
-
 CBrivantaWorld* Game() { return static_cast<CBrivantaWorld*>(pWorld); }
 
 }  // namespace

@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr uint8_t TRACE_LEVEL = 1;
 constexpr int START_FAILED = 1;
 constexpr uint32_t ALL_DEVICE_KINDS = 0x0F000000;
 constexpr const char* ENGINE_SETTINGS_NAME = "Brivanta.Engine.ini";

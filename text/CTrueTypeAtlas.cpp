@@ -7,16 +7,16 @@
 
 namespace {
 
-constexpr uint32_t kCodes = 256;
+constexpr uint32_t CODES = 256;
 // Gap around every cell, and the first row and column of cells.
-constexpr int32_t kGap = 3;
+constexpr int32_t GAP = 3;
 // Room for cells in one row.
-constexpr int32_t kRowWidth = CTrueTypeAtlas::WIDTH - kGap;
-constexpr uint32_t kMinHeight = 16;
-constexpr uint32_t kMaxHeight = 32768;
-constexpr int32_t kMaxCellHeight = 255;
+constexpr int32_t ROW_WIDTH = CTrueTypeAtlas::WIDTH - GAP;
+constexpr uint32_t MIN_HEIGHT = 16;
+constexpr uint32_t MAX_HEIGHT = 32768;
+constexpr int32_t MAX_CELL_HEIGHT = 255;
 // Both u of every rectangle move this far to the left.
-constexpr float kUShift = 0.005f;
+constexpr float U_SHIFT = 0.005f;
 
 // The library and a face, released together.
 class CFreeTypeFace {
@@ -74,8 +74,8 @@ int32_t CTrueTypeAtlas::BuildFromFile(const char* path, uint8_t pixelSize) {
 }
 
 uint32_t CTrueTypeAtlas::HeightFor(uint32_t needed) {
-  uint32_t height = kMinHeight;
-  while (height < needed && height <= kMaxHeight) height *= 2;
+  uint32_t height = MIN_HEIGHT;
+  while (height < needed && height <= MAX_HEIGHT) height *= 2;
   return height;
 }
 
@@ -83,8 +83,8 @@ int32_t CTrueTypeAtlas::Measure(FT_Face face, METRICS* metrics) {
   metrics->m_dwRows = 1;
   metrics->m_iAscent = 0;
   metrics->m_iDescent = 0;
-  int32_t remaining = kRowWidth;
-  for (uint32_t c = 0; c < kCodes; c++) {
+  int32_t remaining = ROW_WIDTH;
+  for (uint32_t c = 0; c < CODES; c++) {
     int32_t advance = 0;
     if (LoadGlyph(face, c, FT_LOAD_RENDER)) {
       const FT_GlyphSlot slot = face->glyph;
@@ -94,20 +94,20 @@ int32_t CTrueTypeAtlas::Measure(FT_Face face, METRICS* metrics) {
       if (top > metrics->m_iAscent) metrics->m_iAscent = top;
       if (below > metrics->m_iDescent) metrics->m_iDescent = below;
     }
-    const int32_t width = advance + kGap;
-    if (advance < 0 || width > kRowWidth) return RESULT_FAILED;
+    const int32_t width = advance + GAP;
+    if (advance < 0 || width > ROW_WIDTH) return RESULT_FAILED;
     metrics->m_tabWidth[c] = static_cast<uint8_t>(width);
     if (width > remaining) {
-      remaining = kRowWidth;
+      remaining = ROW_WIDTH;
       metrics->m_dwRows++;
     }
     remaining -= width;
   }
-  return metrics->m_iAscent + metrics->m_iDescent > kMaxCellHeight ? RESULT_FAILED : RESULT_OK;
+  return metrics->m_iAscent + metrics->m_iDescent > MAX_CELL_HEIGHT ? RESULT_FAILED : RESULT_OK;
 }
 
 int32_t CTrueTypeAtlas::Create(uint32_t height) {
-  if (height > kMaxHeight) return RESULT_FAILED;
+  if (height > MAX_HEIGHT) return RESULT_FAILED;
   const size_t bytes = static_cast<size_t>(WIDTH) * height;
   uint8_t* const pixels = new (std::nothrow) uint8_t[bytes]();
   if (!pixels) return RESULT_FAILED;
@@ -121,19 +121,19 @@ void CTrueTypeAtlas::Place(FT_Face face, const METRICS& metrics) {
   const int32_t ascent = metrics.m_iAscent;
   const int32_t cellHeight = ascent + metrics.m_iDescent;
   const float height = static_cast<float>(m_wHeight);
-  int32_t x = kGap;
-  int32_t baseline = ascent + kGap;
-  for (uint32_t c = 0; c < kCodes; c++) {
+  int32_t x = GAP;
+  int32_t baseline = ascent + GAP;
+  for (uint32_t c = 0; c < CODES; c++) {
     const int32_t width = metrics.m_tabWidth[c];
     if (width > WIDTH - x) {
-      x = kGap;
-      baseline += cellHeight + kGap;
+      x = GAP;
+      baseline += cellHeight + GAP;
     }
     const float u0 = static_cast<float>(x) / WIDTH;
     const float u1 = static_cast<float>(x + width) / WIDTH;
     const float vt = static_cast<float>(baseline - ascent) / height;
     const float vb = vt + static_cast<float>(cellHeight) / height;
-    m_tabRect[c] = VECTOR4D(u0 - kUShift, 1.0f - vt, u1 - kUShift, 1.0f - vb);
+    m_tabRect[c] = VECTOR4D(u0 - U_SHIFT, 1.0f - vt, u1 - U_SHIFT, 1.0f - vb);
     if (LoadGlyph(face, c, FT_LOAD_DEFAULT) &&
         FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) == 0) {
       const FT_GlyphSlot slot = face->glyph;
@@ -148,8 +148,8 @@ int32_t CTrueTypeAtlas::Build(FT_Face face, uint8_t pixelSize) {
   METRICS metrics;
   if (Measure(face, &metrics) < 0) return RESULT_FAILED;
   const uint32_t needed =
-      metrics.m_dwRows * static_cast<uint32_t>(metrics.m_iAscent + metrics.m_iDescent + kGap) +
-      kGap;
+      metrics.m_dwRows * static_cast<uint32_t>(metrics.m_iAscent + metrics.m_iDescent + GAP) +
+      GAP;
   if (Create(HeightFor(needed)) < 0) return RESULT_FAILED;
   Place(face, metrics);
   return RESULT_OK;

@@ -14,36 +14,35 @@
 
 namespace {
 
-constexpr uint8_t kTraceLevel = 1;
-constexpr uint32_t kMeshFlags = OBJECT_SCREEN | OBJECT_INDEX_16;
-constexpr uint32_t kMeshRenderFlags =
+constexpr uint32_t MESH_FLAGS = OBJECT_SCREEN | OBJECT_INDEX_16;
+constexpr uint32_t MESH_RENDER_FLAGS =
     RENDER_LIGHTS | RENDER_ALPHA | RENDER_COLOR_MATERIAL | RENDER_STATE_BLOCK | RENDER_ONE_TEXTURE;
-constexpr uint32_t kAtlasFormat = TEXTURE_MIN_LINEAR | TEXTURE_MAG_LINEAR | TEXTURE_ALPHA;
-constexpr uint8_t kAtlasDepth = 8;
+constexpr uint32_t ATLAS_FORMAT = TEXTURE_MIN_LINEAR | TEXTURE_MAG_LINEAR | TEXTURE_ALPHA;
+constexpr uint8_t ATLAS_DEPTH = 8;
 // Layout divides glyph widths by this share of the widest TrueType cell.
-constexpr float kMaxCellShare = 0.7f;
+constexpr float MAX_CELL_SHARE = 0.7f;
 
-constexpr const char* kFontSection = "FONT";
-constexpr uint32_t kDefaultGridCells = 16;
-constexpr uint32_t kMaxGridCells = 256;
-constexpr const char* kDefaultCell = "1.1";
-constexpr size_t kGridKeyLength = 16;
+constexpr const char* FONT_SECTION = "FONT";
+constexpr uint32_t DEFAULT_GRID_CELLS = 16;
+constexpr uint32_t MAX_GRID_CELLS = 256;
+constexpr const char* DEFAULT_CELL = "1.1";
+constexpr size_t GRID_KEY_LENGTH = 16;
 
 // Codes keyed by a name in a grid font's FONT section.
 struct NAMED_KEY {
   uint8_t m_bCode;
   const char* m_pszKey;
 };
-constexpr NAMED_KEY kNamedKeys[] = {
+constexpr NAMED_KEY NAMED_KEYS[] = {
     {32, "SPACE"}, {44, "VIRGULE"}, {46, "POINT"},        {58, "2POINTS"},       {59, "POINT_VIRG"},
     {61, "EGAL"},  {64, "AROBAZ"},  {91, "CROCHET_OPEN"}, {93, "CROCHET_CLOSE"}, {137, "POURCENT"},
 };
 // Codes keyed by the character itself.
-constexpr const char* kSelfKeyed = "!\"#$&'()*+-/0123456789<>?\\_{}";
+constexpr const char* SELF_KEYED = "!\"#$&'()*+-/0123456789<>?\\_{}";
 
 // The FONT key of code into key; false for a code that has none.
-bool GridFontKey(uint8_t code, char (&key)[kGridKeyLength]) {
-  for (const NAMED_KEY& named : kNamedKeys) {
+bool GridFontKey(uint8_t code, char (&key)[GRID_KEY_LENGTH]) {
+  for (const NAMED_KEY& named : NAMED_KEYS) {
     if (named.m_bCode == code) {
       strcpy(key, named.m_pszKey);
       return true;
@@ -53,7 +52,7 @@ bool GridFontKey(uint8_t code, char (&key)[kGridKeyLength]) {
     strcpy(key, "MAJ_?");
   } else if (code >= 'a' && code <= 'z') {
     strcpy(key, "MIN_?");
-  } else if (code != 0 && strchr(kSelfKeyed, code)) {
+  } else if (code != 0 && strchr(SELF_KEYED, code)) {
     strcpy(key, "?");
   } else {
     return false;
@@ -76,7 +75,7 @@ CVelmorFont::~CVelmorFont() = default;
 
 int32_t CVelmorFont::Load() {
   C3DEngine* const engine = eGet3DEngine(m_pSharedInfos);
-  C3DObject* const mesh = engine ? engine->Create3DObject(kMeshFlags, kMeshRenderFlags) : nullptr;
+  C3DObject* const mesh = engine ? engine->Create3DObject(MESH_FLAGS, MESH_RENDER_FLAGS) : nullptr;
   if (!mesh) return RESULT_FAILED;
   m_pTextObject = mesh;
   mesh->InitConstruct(1, FONT_BATCH_VERTICES, FONT_BATCH_VERTICES);
@@ -135,14 +134,14 @@ int32_t CVelmorFont::AttachAtlas(const CTrueTypeAtlas& atlas) {
   for (uint32_t c = 0; c < FONT_GLYPH_COUNT; c++) {
     AddChar(static_cast<uint16_t>(c), atlas.GetRect(c));
   }
-  m_vMaxCell *= kMaxCellShare;
+  m_vMaxCell *= MAX_CELL_SHARE;
 
   C3DEngine* const engine = eGet3DEngine(m_pSharedInfos);
   C3DTexture* const texture =
-      engine ? engine->CreateTexture(TEXTURE_SHARED, kAtlasFormat) : nullptr;
+      engine ? engine->CreateTexture(TEXTURE_SHARED, ATLAS_FORMAT) : nullptr;
   if (!texture) return RESULT_FAILED;
   const int32_t result = texture->MakeTextureFromRaw(CTrueTypeAtlas::WIDTH, atlas.GetHeight(),
-                                                     kAtlasDepth, atlas.GetPixels(), 0, nullptr);
+                                                     ATLAS_DEPTH, atlas.GetPixels(), 0, nullptr);
   if (result >= 0) m_pTextObject->SetTexture(texture, SUBOBJ_ALL, 0);
   // The mesh's slot holds the atlas from here on.
   engine->DeleteTexture(texture);
@@ -151,20 +150,20 @@ int32_t CVelmorFont::AttachAtlas(const CTrueTypeAtlas& atlas) {
 
 int32_t CVelmorFont::ReadGridCells(CUtilsParameters* parameters, VECTOR2D* cell) {
   if (!parameters) return RESULT_FAILED;
-  const uint32_t columns = parameters->ReadLong(kFontSection, "NB_COL", kDefaultGridCells);
-  const uint32_t rows = parameters->ReadLong(kFontSection, "NB_ROW", kDefaultGridCells);
-  if (columns < 1 || columns > kMaxGridCells || rows < 1 || rows > kMaxGridCells) {
+  const uint32_t columns = parameters->ReadLong(FONT_SECTION, "NB_COL", DEFAULT_GRID_CELLS);
+  const uint32_t rows = parameters->ReadLong(FONT_SECTION, "NB_ROW", DEFAULT_GRID_CELLS);
+  if (columns < 1 || columns > MAX_GRID_CELLS || rows < 1 || rows > MAX_GRID_CELLS) {
     return RESULT_FAILED;
   }
-  cell->x = 1.0f / static_cast<float>(kMaxGridCells / columns);
-  cell->y = 1.0f / static_cast<float>(kMaxGridCells / rows);
+  cell->x = 1.0f / static_cast<float>(MAX_GRID_CELLS / columns);
+  cell->y = 1.0f / static_cast<float>(MAX_GRID_CELLS / rows);
   return RESULT_OK;
 }
 
 int32_t CVelmorFont::ReadGrid(CUtilsParameters* parameters, const VECTOR2D& cell, int32_t attached,
                               const char* operation, const char* name) {
   if (attached < 0) {
-    eTRACE(m_pSharedInfos->m_szTraceFile, kTraceLevel, "# CVelmorFont::%s failed! (\"%s\")\n",
+    eTRACE(m_pSharedInfos->m_szTraceFile, TRACE_LEVEL, "# CVelmorFont::%s failed! (\"%s\")\n",
            operation, name ? name : "");
     return RESULT_FAILED;
   }
@@ -176,7 +175,7 @@ int32_t CVelmorFont::LoadFontFromFileUtilsParameters(CUtilsParameters* parameter
   VECTOR2D cell(0.0f, 0.0f);
   if (!m_pTextObject || ReadGridCells(parameters, &cell) < 0) return RESULT_FAILED;
   const int32_t attached =
-      m_pTextObject->LoadTextureFromFile(TEXTURE_SHARED, kAtlasFormat, path, SUBOBJ_ALL, 0);
+      m_pTextObject->LoadTextureFromFile(TEXTURE_SHARED, ATLAS_FORMAT, path, SUBOBJ_ALL, 0);
   return ReadGrid(parameters, cell, attached, "LoadTextureFromFile", path);
 }
 
@@ -185,7 +184,7 @@ int32_t CVelmorFont::LoadFontFromPackerUtilsParameters(CUtilsParameters* paramet
   VECTOR2D cell(0.0f, 0.0f);
   if (!m_pTextObject || !packer || ReadGridCells(parameters, &cell) < 0) return RESULT_FAILED;
   const int32_t attached =
-      m_pTextObject->LoadTextureFromPacker(TEXTURE_SHARED, kAtlasFormat, packer, SUBOBJ_ALL, 0);
+      m_pTextObject->LoadTextureFromPacker(TEXTURE_SHARED, ATLAS_FORMAT, packer, SUBOBJ_ALL, 0);
   return ReadGrid(parameters, cell, attached, "LoadTextureFromPacker", packer->m_szName);
 }
 
@@ -194,18 +193,18 @@ int32_t CVelmorFont::MakeFontFromAddressUtilsParameters(CUtilsParameters* parame
                                                         uint32_t size) {
   VECTOR2D cell(0.0f, 0.0f);
   if (!m_pTextObject || ReadGridCells(parameters, &cell) < 0) return RESULT_FAILED;
-  const int32_t attached = m_pTextObject->MakeTextureFromAddress(TEXTURE_SHARED, kAtlasFormat, data,
+  const int32_t attached = m_pTextObject->MakeTextureFromAddress(TEXTURE_SHARED, ATLAS_FORMAT, data,
                                                                  size, SUBOBJ_ALL, 0, name);
   return ReadGrid(parameters, cell, attached, "MakeTextureFromAddress", name);
 }
 
 int32_t CVelmorFont::ReadUtilsParameters(CUtilsParameters* parameters, float cellWidth,
                                          float cellHeight) {
-  char key[kGridKeyLength];
+  char key[GRID_KEY_LENGTH];
   char* const value = m_pSharedInfos->m_szTemp;
   for (uint32_t c = 0; c < FONT_GLYPH_COUNT; c++) {
     if (!GridFontKey(static_cast<uint8_t>(c), key)) continue;
-    parameters->ReadString(kFontSection, key, kDefaultCell, value,
+    parameters->ReadString(FONT_SECTION, key, DEFAULT_CELL, value,
                            sizeof(m_pSharedInfos->m_szTemp));
     const char* const point = strchr(value, '.');
     if (!point) continue;

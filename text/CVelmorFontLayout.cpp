@@ -9,19 +9,19 @@
 
 namespace {
 
-constexpr uint8_t kLineFeed = 10;
-constexpr uint8_t kCarriageReturn = 13;
-constexpr float kTextDepth = 1.0f;
-constexpr float kShadowX = 2.0f;
-constexpr float kShadowY = -2.0f;
-constexpr uint32_t kAlphaMask = 0xFF000000u;
+constexpr uint8_t LINE_FEED = 10;
+constexpr uint8_t CARRIAGE_RETURN = 13;
+constexpr float TEXT_DEPTH = 1.0f;
+constexpr float SHADOW_X = 2.0f;
+constexpr float SHADOW_Y = -2.0f;
+constexpr uint32_t ALPHA_MASK = 0xFF000000u;
 
 uint8_t CodeAt(const char* text, size_t i) { return static_cast<uint8_t>(text[i]); }
 
 }  // namespace
 
 uint32_t GET_HIGH_LIGHT_COLOR(uint32_t color) {
-  uint32_t result = color & kAlphaMask;
+  uint32_t result = color & ALPHA_MASK;
   for (uint32_t shift = 0; shift < 24; shift += 8) {
     if ((color >> shift) & 0xFF) result |= 0xFFu << shift;
   }
@@ -43,10 +43,10 @@ VECTOR3D CVelmorFont::CalculateRect(const char* text, float size, float lineHeig
   float line = 0.0f;
   for (size_t i = 0; text[i] != '\0'; i++) {
     const uint8_t c = CodeAt(text, i);
-    if (c == kLineFeed) {
+    if (c == LINE_FEED) {
       line = 0.0f;
       result.y += lineHeight;
-    } else if (c != kCarriageReturn && IsDefined(c)) {
+    } else if (c != CARRIAGE_RETURN && IsDefined(c)) {
       line += GlyphWidth(c, size);
       if (line > result.x) result.x = line;
     }
@@ -132,7 +132,7 @@ void CVelmorFont::SetGlyphQuad(uint32_t k, uint8_t code, const VECTOR3D& pen, fl
   for (uint32_t i = 0; i < 6; i++) {
     const CORNER& c = corners[i];
     const VECTOR3D at =
-        rotated ? VECTOR3D(c.y, screenHeight - c.x, kTextDepth) : VECTOR3D(c.x, c.y, kTextDepth);
+        rotated ? VECTOR3D(c.y, screenHeight - c.x, TEXT_DEPTH) : VECTOR3D(c.x, c.y, TEXT_DEPTH);
     m_pTextObject->SetVertex(k + i, at, color, VECTOR2D(c.u, c.v), noNormal, 0);
   }
 }
@@ -151,7 +151,7 @@ VECTOR3D CVelmorFont::PreRender(const char* text, float startX, VECTOR3D* pen, u
   const bool grows = (flags & TEXT_FLAG_GLYPH_GROW) && growTable;
   uint32_t k = 0;
   if (mesh) {
-    if (color & kAlphaMask) {
+    if (color & ALPHA_MASK) {
       mesh->m_dwRenderFlags |= RENDER_ALPHA;
     } else {
       mesh->m_dwRenderFlags &= ~RENDER_ALPHA;
@@ -160,12 +160,12 @@ VECTOR3D CVelmorFont::PreRender(const char* text, float startX, VECTOR3D* pen, u
   }
   for (size_t i = 0; i < n; i++) {
     const uint8_t c = CodeAt(text, i);
-    if (c == kLineFeed) {
+    if (c == LINE_FEED) {
       pen->y += lineHeight;
       pen->x = startX;
       continue;
     }
-    if (c == kCarriageReturn || !IsDefined(c)) continue;
+    if (c == CARRIAGE_RETURN || !IsDefined(c)) continue;
     const float width = GlyphWidth(c, size);
     float grow[2];
     if (grows)
@@ -194,7 +194,7 @@ void CVelmorFont::PostRender(uint8_t flags) {
   if (flags & TEXT_FLAG_SHADOW) {
     mesh->m_dwRenderFlags |= RENDER_LIGHTING;
     maths->_MATRIX3DIdentity(mesh->m_pMatrix);
-    maths->_MATRIX3DTranslationXYZ(mesh->m_pMatrix, kShadowX, kShadowY, 0.0f);
+    maths->_MATRIX3DTranslationXYZ(mesh->m_pMatrix, SHADOW_X, SHADOW_Y, 0.0f);
     mesh->Render(SUBOBJ_ALL);
     mesh->m_dwRenderFlags &= ~RENDER_LIGHTING;
   }

@@ -12,21 +12,21 @@ const char* const g_tabButtonString[MESSAGE_MAX_BUTTONS] = {"OK", "YES", "NO", "
 
 namespace {
 
-constexpr uint32_t kMeshFlags = OBJECT_SCREEN | OBJECT_INDEX_16;
-constexpr uint32_t kMeshRenderFlags = RENDER_TFACTOR_ALPHA | RENDER_ONE_TEXTURE |
+constexpr uint32_t MESH_FLAGS = OBJECT_SCREEN | OBJECT_INDEX_16;
+constexpr uint32_t MESH_RENDER_FLAGS = RENDER_TFACTOR_ALPHA | RENDER_ONE_TEXTURE |
                                       RENDER_STATE_BLOCK | RENDER_COLOR_MATERIAL | RENDER_ALPHA |
                                       RENDER_LIGHTS;
-constexpr uint32_t kQuadVertices = 4;
-constexpr uint32_t kFrameQuads = 9;
-constexpr uint32_t kFrameRows = 3;
-constexpr uint32_t kButtonQuads = 3;
-constexpr uint32_t kSliceColumns = 3;
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
-constexpr uint32_t kRgbMask = 0x00FFFFFFu;
+constexpr uint32_t QUAD_VERTICES = 4;
+constexpr uint32_t FRAME_QUADS = 9;
+constexpr uint32_t FRAME_ROWS = 3;
+constexpr uint32_t BUTTON_QUADS = 3;
+constexpr uint32_t SLICE_COLUMNS = 3;
+constexpr uint32_t WHITE = 0xFFFFFFFFu;
+constexpr uint32_t RGB_MASK = 0x00FFFFFFu;
 // Dialog height beyond its texts, in line heights, by type.
-constexpr float kSpacing[MESSAGE_MAX_BUTTONS] = {6.5f, 9.0f, 11.5f, 14.0f};
+constexpr float SPACING[MESSAGE_MAX_BUTTONS] = {6.5f, 9.0f, 11.5f, 14.0f};
 // Fade progress per time-factor unit.
-constexpr float kFadeRate = 100.0f;
+constexpr float FADE_RATE = 100.0f;
 
 float Larger(float a, float b) { return a > b ? a : b; }
 
@@ -64,9 +64,9 @@ CVelmorMessage::~CVelmorMessage() = default;
 C3DObject* CVelmorMessage::CreateQuads(uint32_t quads, const QUAD_CORNER* corners,
                                        bool finalize) const {
   C3DEngine* const engine = eGet3DEngine(m_pSharedInfos);
-  C3DObject* const mesh = engine ? engine->Create3DObject(kMeshFlags, kMeshRenderFlags) : nullptr;
+  C3DObject* const mesh = engine ? engine->Create3DObject(MESH_FLAGS, MESH_RENDER_FLAGS) : nullptr;
   if (!mesh) return nullptr;
-  const uint32_t vertices = quads * kQuadVertices;
+  const uint32_t vertices = quads * QUAD_VERTICES;
   const VECTOR3D zero(0.0f, 0.0f, 0.0f);
   mesh->InitConstruct(quads, vertices, vertices);
   mesh->BeginConstruct();
@@ -74,13 +74,13 @@ C3DObject* CVelmorMessage::CreateQuads(uint32_t quads, const QUAD_CORNER* corner
   for (uint32_t v = 0; v < vertices; v++) {
     if (corners) {
       const QUAD_CORNER& c = corners[v];
-      mesh->SetVertex(v, VECTOR3D(c.m_fX, c.m_fY, 0.0f), kWhite, VECTOR2D(c.m_fU, c.m_fV), zero, 0);
+      mesh->SetVertex(v, VECTOR3D(c.m_fX, c.m_fY, 0.0f), WHITE, VECTOR2D(c.m_fU, c.m_fV), zero, 0);
     } else {
       mesh->SetVertex(v, zero, 0, VECTOR2D(0.0f, 0.0f), zero, 0);
     }
   }
   for (uint32_t k = 0; k < quads; k++) {
-    mesh->SetSubObjParsingEx(k, 0, kQuadVertices, k * kQuadVertices, kQuadVertices, 2,
+    mesh->SetSubObjParsingEx(k, 0, QUAD_VERTICES, k * QUAD_VERTICES, QUAD_VERTICES, 2,
                              PRIMITIVE_TRIANGLE_STRIP, CULL_CW, SUBOBJ_ALL);
   }
   mesh->EndConstruct(finalize);
@@ -88,22 +88,22 @@ C3DObject* CVelmorMessage::CreateQuads(uint32_t quads, const QUAD_CORNER* corner
 }
 
 int32_t CVelmorMessage::Load(MESSAGE_BOX_TEXTURES textures) {
-  m_pDlgObject = CreateQuads(kFrameQuads, nullptr, false);
+  m_pDlgObject = CreateQuads(FRAME_QUADS, nullptr, false);
   if (!m_pDlgObject) return RESULT_FAILED;
-  for (uint32_t k = 0; k < kFrameQuads; k++) {
+  for (uint32_t k = 0; k < FRAME_QUADS; k++) {
     m_pDlgObject->SetOneTexture(textures[DLG_UPPER_LEFT + k], k, 0);
   }
 
-  m_pButtonObject = CreateQuads(kButtonQuads, nullptr, false);
+  m_pButtonObject = CreateQuads(BUTTON_QUADS, nullptr, false);
   if (!m_pButtonObject) return RESULT_FAILED;
-  for (uint32_t k = 0; k < kButtonQuads; k++) {
+  for (uint32_t k = 0; k < BUTTON_QUADS; k++) {
     m_pButtonObject->SetOneTexture(textures[BUTTON_LEFT + k], k, 0);
   }
 
   const float w = m_pSharedInfos->m_wWidth;
   const float h = m_pSharedInfos->m_wHeight;
   // The background picture lies turned a quarter turn across the screen.
-  const QUAD_CORNER background[kQuadVertices] = {
+  const QUAD_CORNER background[QUAD_VERTICES] = {
       {0.0f, 0.0f, 1.0f, 0.0f}, {w, 0.0f, 1.0f, 1.0f}, {0.0f, h, 0.0f, 0.0f}, {w, h, 0.0f, 1.0f}};
   m_pBackgroundObject = CreateQuads(1, background, true);
   if (!m_pBackgroundObject) return RESULT_FAILED;
@@ -118,9 +118,9 @@ int32_t CVelmorMessage::Load(MESSAGE_BOX_TEXTURES textures) {
       (m_pSharedInfos->m_tabDevice[0].m_dwID & DEVICE_ID_OPENGLES) == DEVICE_ID_OPENGLES;
   const float right = gles ? 0.625f : 1.0f;
   const float top = gles ? 0.0625f : 0.0f;
-  const QUAD_CORNER landscapeBackdrop[kQuadVertices] = {
+  const QUAD_CORNER landscapeBackdrop[QUAD_VERTICES] = {
       {0.0f, 0.0f, right, top}, {w, 0.0f, right, 1.0f}, {0.0f, h, 0.0f, top}, {w, h, 0.0f, 1.0f}};
-  const QUAD_CORNER uprightBackdrop[kQuadVertices] = {
+  const QUAD_CORNER uprightBackdrop[QUAD_VERTICES] = {
       {0.0f, 0.0f, 0.0f, top}, {w, 0.0f, right, top}, {0.0f, h, 0.0f, 1.0f}, {w, h, right, 1.0f}};
   m_pBlankObject = CreateQuads(1, landscape ? landscapeBackdrop : uprightBackdrop, true);
   if (!m_pBlankObject) return RESULT_FAILED;
@@ -158,7 +158,7 @@ int32_t CVelmorMessage::PrepareDialogMessage(const char* title, const char* text
   m_vTitleSize = font->CalculateRect(title, size, lineHeight);
   m_vTextSize = font->CalculateRect(text, size, lineHeight);
 
-  const uint32_t vertexColor = color | kRgbMask;
+  const uint32_t vertexColor = color | RGB_MASK;
   m_fBorder = Larger(size, lineHeight);
   float width = Larger(m_vTitleSize.x, m_vTextSize.x);
   float height = m_vTitleSize.y + m_vTextSize.y;
@@ -170,7 +170,7 @@ int32_t CVelmorMessage::PrepareDialogMessage(const char* title, const char* text
     labelHeight = Larger(labelHeight, m_vLabelSize[i].y);
   }
   m_fWidth = width + 2.0f * size;
-  m_fHeight = height + kSpacing[type] * lineHeight;
+  m_fHeight = height + SPACING[type] * lineHeight;
 
   const float buttonWidth = m_fWidth - m_fBorder;
   const float buttonHeight = labelHeight + 2.0f * lineHeight;
@@ -189,16 +189,16 @@ int32_t CVelmorMessage::PrepareDialogMessage(const char* title, const char* text
 void CVelmorMessage::SetSlices(C3DObject* mesh, uint32_t rows, float w, float h, float b,
                                uint32_t color, const SLICE_PLACE& place) const {
   if (!mesh) return;
-  const float s[kSliceColumns + 1] = {0.0f, b, w - b, w};
-  const float frameRows[kFrameRows + 1] = {0.0f, b, h - b, h};
+  const float s[SLICE_COLUMNS + 1] = {0.0f, b, w - b, w};
+  const float frameRows[FRAME_ROWS + 1] = {0.0f, b, h - b, h};
   const float singleRow[2] = {0.0f, h};
-  const float* const t = rows == kFrameRows ? frameRows : singleRow;
+  const float* const t = rows == FRAME_ROWS ? frameRows : singleRow;
   const VECTOR3D noNormal(0.0f, 0.0f, 0.0f);
   mesh->BeginConstruct();
   for (uint32_t row = 0; row < rows; row++) {
-    for (uint32_t column = 0; column < kSliceColumns; column++) {
-      const uint32_t first = (row * kSliceColumns + column) * kQuadVertices;
-      for (uint32_t corner = 0; corner < kQuadVertices; corner++) {
+    for (uint32_t column = 0; column < SLICE_COLUMNS; column++) {
+      const uint32_t first = (row * SLICE_COLUMNS + column) * QUAD_VERTICES;
+      for (uint32_t corner = 0; corner < QUAD_VERTICES; corner++) {
         const uint32_t right = corner & 1;
         const uint32_t bottom = corner >> 1;
         const float ps = s[column + right];
@@ -217,11 +217,11 @@ void CVelmorMessage::SetSlices(C3DObject* mesh, uint32_t rows, float w, float h,
 }
 
 void CVelmorMessage::SetDlgRect(float width, float height, float border, uint32_t color) {
-  SetSlices(m_pDlgObject, kFrameRows, width, height, border, color, {0.0f, 0.0f, false});
+  SetSlices(m_pDlgObject, FRAME_ROWS, width, height, border, color, {0.0f, 0.0f, false});
 }
 
 void CVelmorMessage::SetDlgRectInvertXY(float width, float height, float border, uint32_t color) {
-  SetSlices(m_pDlgObject, kFrameRows, width, height, border, color, {0.0f, 0.0f, true});
+  SetSlices(m_pDlgObject, FRAME_ROWS, width, height, border, color, {0.0f, 0.0f, true});
 }
 
 void CVelmorMessage::SetButtonRect(float width, float height, float border, uint32_t color) {
@@ -249,7 +249,7 @@ uint8_t CVelmorMessage::FadeAlpha() const {
 
 void CVelmorMessage::FrameMove() {
   if (!m_bAnimate) return;
-  const float step = kFadeRate * static_cast<float>(m_pSharedInfos->m_dTimeFactor);
+  const float step = FADE_RATE * static_cast<float>(m_pSharedInfos->m_dTimeFactor);
   if (m_bFadeOut) {
     m_fProgress -= step;
     if (m_fProgress < 0.0f) {
@@ -346,7 +346,7 @@ void CVelmorMessage::Render() {
   // Texts fade with the progress alone and never reach alpha 0.
   uint32_t alpha = static_cast<uint32_t>(m_fProgress * 255.0f);
   if (alpha == 0) alpha = 1;
-  const uint32_t textColor = (alpha << 24) | (m_dwColor & kRgbMask);
+  const uint32_t textColor = (alpha << 24) | (m_dwColor & RGB_MASK);
   const uint8_t textFlags =
       TEXT_FLAG_CENTER_X | TEXT_FLAG_CENTER_Y | (m_bFlags & TEXT_FLAG_ROTATE_90);
   const DIALOG_OFFSETS offsets = Offsets();

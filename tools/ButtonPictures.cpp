@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "foundation/Angles.h"
 #include "tools/Palette.h"
 
 namespace {
@@ -9,7 +10,6 @@ namespace {
 constexpr float SIZE = 64.0f;
 constexpr uint32_t TEXTURE = 64;
 constexpr SPoint CENTRE{32.0f, 32.0f};
-constexpr float PI = 3.14159265f;
 
 struct SButtonLook {
   const char* lines[2];  // one or two lines of label

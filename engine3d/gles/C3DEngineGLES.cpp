@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr uint8_t kTraceLevel = 1;
-
 // The four channels of an ARGB word as GL's red, green, blue, alpha in 0..1.
 void ColorOf(uint32_t argb, GLfloat (&out)[4]) {
   out[0] = static_cast<GLfloat>((argb >> 16) & 0xFF) / 255.0f;
@@ -80,19 +78,19 @@ int32_t C3DEngineGLES::CreateContext(EGLConfig* config) {
   if (m_context.m_hDisplay == EGL_NO_DISPLAY ||
       !eglInitialize(m_context.m_hDisplay, &major, &minor))
     return RESULT_FAILED;
-  eTRACE(m_pSharedInfos->m_szTraceFile, kTraceLevel,
+  eTRACE(m_pSharedInfos->m_szTraceFile, TRACE_LEVEL,
          "# C3DEngineGLES::Load... eglInitialize, versMajor=%d, versMinor=%d\n", major, minor);
   EGLint count = 0;
   if (!eglGetConfigs(m_context.m_hDisplay, nullptr, 0, &count)) return RESULT_FAILED;
   if (!eglBindAPI(EGL_OPENGL_ES_API)) return RESULT_FAILED;
   if (!eChooseRendererConfig(m_context.m_hDisplay, config)) {
-    eTRACE(m_pSharedInfos->m_szTraceFile, kTraceLevel, "# C3DEngineGLES::Load failed! (\"%s\")\n",
+    eTRACE(m_pSharedInfos->m_szTraceFile, TRACE_LEVEL, "# C3DEngineGLES::Load failed! (\"%s\")\n",
            "eglChooseConfig");
     return RESULT_FAILED;
   }
-  static const EGLint kContextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 1, EGL_NONE};
+  static const EGLint CONTEXT_ATTRIBUTES[] = {EGL_CONTEXT_CLIENT_VERSION, 1, EGL_NONE};
   m_context.m_hContext =
-      eglCreateContext(m_context.m_hDisplay, *config, EGL_NO_CONTEXT, kContextAttributes);
+      eglCreateContext(m_context.m_hDisplay, *config, EGL_NO_CONTEXT, CONTEXT_ATTRIBUTES);
   return m_context.m_hContext == EGL_NO_CONTEXT ? RESULT_FAILED : RESULT_OK;
 }
 

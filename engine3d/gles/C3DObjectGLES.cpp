@@ -9,12 +9,12 @@
 
 namespace {
 
-constexpr uint32_t kClientUnits = TEXTURE_STAGES;
+constexpr uint32_t CLIENT_UNITS = TEXTURE_STAGES;
 
 // Disables the texture coordinate array of every client unit not in units, then leaves
 // client unit active selected.
 void DisableOtherTexCoords(uint32_t units, GLenum active) {
-  for (uint32_t s = 0; s < kClientUnits; s++) {
+  for (uint32_t s = 0; s < CLIENT_UNITS; s++) {
     if (units & (1u << s)) continue;
     glClientActiveTexture(GL_TEXTURE0 + s);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);

@@ -2,8 +2,8 @@
 
 namespace {
 
-constexpr VERTEX_LAYOUT_GLES kLayout = {48, 12, 24, 28, 32, 40};
+constexpr VERTEX_LAYOUT_GLES LAYOUT = {48, 12, 24, 28, 32, 40};
 
 }  // namespace
 
-C3DObjectGLESMultiTextures::C3DObjectGLESMultiTextures() : C3DObjectGLES(kLayout) {}
+C3DObjectGLESMultiTextures::C3DObjectGLESMultiTextures() : C3DObjectGLES(LAYOUT) {}

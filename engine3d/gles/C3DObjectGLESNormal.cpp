@@ -2,8 +2,8 @@
 
 namespace {
 
-constexpr VERTEX_LAYOUT_GLES kLayout = {40, 12, 24, 28, 32, VERTEX_LAYOUT_GLES::NONE};
+constexpr VERTEX_LAYOUT_GLES LAYOUT = {40, 12, 24, 28, 32, VERTEX_LAYOUT_GLES::NONE};
 
 }  // namespace
 
-C3DObjectGLESNormal::C3DObjectGLESNormal() : C3DObjectGLES(kLayout) {}
+C3DObjectGLESNormal::C3DObjectGLESNormal() : C3DObjectGLES(LAYOUT) {}

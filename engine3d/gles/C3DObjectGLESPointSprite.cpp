@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr VERTEX_LAYOUT_GLES kLayout = {0,
+constexpr VERTEX_LAYOUT_GLES LAYOUT = {0,
                                         VERTEX_LAYOUT_GLES::NONE,
                                         VERTEX_LAYOUT_GLES::NONE,
                                         VERTEX_LAYOUT_GLES::NONE,
@@ -13,11 +13,11 @@ constexpr VERTEX_LAYOUT_GLES kLayout = {0,
 
 }  // namespace
 
-C3DObjectGLESPointSprite::C3DObjectGLESPointSprite() : C3DObjectGLES(kLayout) {}
+C3DObjectGLESPointSprite::C3DObjectGLESPointSprite() : C3DObjectGLES(LAYOUT) {}
 
 int32_t C3DObjectGLESPointSprite::InitConstruct(uint32_t, uint32_t, uint32_t) {
   if (m_pSharedInfos)
-    eTRACE(m_pSharedInfos->m_szTraceFile, 1,
+    eTRACE(m_pSharedInfos->m_szTraceFile, TRACE_LEVEL,
            "# C3DObjectGLESPointSprite::InitConstruct not implemented !\n");
   return RESULT_OK;
 }

@@ -4,12 +4,12 @@
 
 namespace {
 
-constexpr VERTEX_LAYOUT_GLES kLayout = {24, VERTEX_LAYOUT_GLES::NONE, 12, VERTEX_LAYOUT_GLES::NONE,
+constexpr VERTEX_LAYOUT_GLES LAYOUT = {24, VERTEX_LAYOUT_GLES::NONE, 12, VERTEX_LAYOUT_GLES::NONE,
                                         16, VERTEX_LAYOUT_GLES::NONE};
 
 }  // namespace
 
-C3DObjectGLESScreen::C3DObjectGLESScreen() : C3DObjectGLES(kLayout) {}
+C3DObjectGLESScreen::C3DObjectGLESScreen() : C3DObjectGLES(LAYOUT) {}
 
 void C3DObjectGLESScreen::RenderCamera() {
   C3DEngine* const engine = GetEngine();

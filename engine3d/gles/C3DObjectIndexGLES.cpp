@@ -10,11 +10,11 @@ struct PRIMITIVE_GLES {
 };
 
 // By primitive type: strip, list, fan, lines, line strip, points.
-constexpr PRIMITIVE_GLES kPrimitives[] = {
+constexpr PRIMITIVE_GLES PRIMITIVES[] = {
     {GL_TRIANGLE_STRIP, 1, 2, 3}, {GL_TRIANGLES, 3, 0, 3},  {GL_TRIANGLE_FAN, 1, 2, 3},
     {GL_LINES, 2, 0, 2},          {GL_LINE_STRIP, 1, 1, 2}, {GL_POINTS, 1, 0, 1},
 };
-constexpr uint32_t kPrimitiveTypes = sizeof(kPrimitives) / sizeof(kPrimitives[0]);
+constexpr uint32_t PRIMITIVE_TYPES = sizeof(PRIMITIVES) / sizeof(PRIMITIVES[0]);
 
 }  // namespace
 
@@ -23,9 +23,9 @@ void C3DObjectIndexGLES::Render(ATTRIBUT* record) {
 }
 
 bool C3DObjectIndexGLES::RenderWithin(const ATTRIBUT& record, uint32_t vertexLimit) {
-  if (record.m_dwPrimitiveType >= kPrimitiveTypes || !HasIndices()) return false;
+  if (record.m_dwPrimitiveType >= PRIMITIVE_TYPES || !HasIndices()) return false;
   if (record.m_dwIndexStart >= m_dwNumIndex) return false;
-  const PRIMITIVE_GLES& primitive = kPrimitives[record.m_dwPrimitiveType];
+  const PRIMITIVE_GLES& primitive = PRIMITIVES[record.m_dwPrimitiveType];
   const uint64_t wanted =
       uint64_t{record.m_dwNumPrimitive} * primitive.m_dwPerPrimitive + primitive.m_dwExtra;
   const uint64_t available = uint64_t{m_dwNumIndex} - record.m_dwIndexStart;

@@ -29,7 +29,7 @@ void ClearGlErrors() {
   }
 }
 
-constexpr GLsizei kCaptureSize = 512;
+constexpr GLsizei CAPTURE_SIZE = 512;
 
 }  // namespace
 
@@ -135,6 +135,6 @@ int32_t C3DTextureGLES::ScreenShot(uint32_t stage) {
   glActiveTexture(GL_TEXTURE0 + stage);
   glEnable(GL_TEXTURE_2D);
   RenderLight(stage);
-  glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, 0, kCaptureSize, kCaptureSize, 0);
+  glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, 0, CAPTURE_SIZE, CAPTURE_SIZE, 0);
   return RESULT_OK;
 }

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr const char* kSurfacelessExtension = "EGL_MESA_platform_surfaceless";
+constexpr const char* SURFACELESS_EXTENSION = "EGL_MESA_platform_surfaceless";
 
 // Whether the space-separated list holds name as a whole word.
 bool ListsExtension(const char* list, const char* name) {
@@ -42,7 +42,7 @@ int32_t eFindRgb565(const EGL_COLOR_SIZES* candidates, int32_t count) {
 
 EGLDisplay eGetRendererDisplay() {
   const char* const clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
-  if (ListsExtension(clientExtensions, kSurfacelessExtension)) {
+  if (ListsExtension(clientExtensions, SURFACELESS_EXTENSION)) {
     const auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
         eglGetProcAddress("eglGetPlatformDisplayEXT"));
     if (getPlatformDisplay) {
@@ -55,7 +55,7 @@ EGLDisplay eGetRendererDisplay() {
 }
 
 bool eChooseRendererConfig(EGLDisplay display, EGLConfig* config) {
-  static const EGLint kAttributes[] = {EGL_RED_SIZE,
+  static const EGLint ATTRIBUTES[] = {EGL_RED_SIZE,
                                        5,
                                        EGL_GREEN_SIZE,
                                        6,
@@ -71,12 +71,12 @@ bool eChooseRendererConfig(EGLDisplay display, EGLConfig* config) {
                                        EGL_OPENGL_ES_BIT,
                                        EGL_NONE};
   EGLint count = 0;
-  if (!eglChooseConfig(display, kAttributes, nullptr, 0, &count) || count <= 0) return false;
+  if (!eglChooseConfig(display, ATTRIBUTES, nullptr, 0, &count) || count <= 0) return false;
   // Deeper colour buffers sort first, so every candidate is looked at.
   std::unique_ptr<EGLConfig[]> configs(new (std::nothrow) EGLConfig[count]);
   std::unique_ptr<EGL_COLOR_SIZES[]> sizes(new (std::nothrow) EGL_COLOR_SIZES[count]);
   if (!configs || !sizes) return false;
-  if (!eglChooseConfig(display, kAttributes, configs.get(), count, &count)) return false;
+  if (!eglChooseConfig(display, ATTRIBUTES, configs.get(), count, &count)) return false;
   for (EGLint i = 0; i < count; i++) sizes[i] = SizesOf(display, configs[i]);
   const int32_t chosen = eFindRgb565(sizes.get(), count);
   if (chosen < 0) return false;

@@ -1,0 +1,121 @@
+#include "game/CPicturePrefetch.h"
+
+#include <unistd.h>
+
+#include <cstring>
+
+#include "engine3d/C3DTexture.h"
+#include "foundation/CUtilsParameters.h"
+#include "foundation/Files.h"
+#include "foundation/ResPacker.h"
+#include "foundation/SharedInfos.h"
+
+namespace {
+
+constexpr long MAX_WORKERS = 8;
+
+// A texture that keeps the decoded pixels its reader hands over instead of uploading them.
+class CPictureCapture : public C3DTexture {
+ public:
+  explicit CPictureCapture(PREFETCHED_PICTURE* picture) : m_pPicture(picture) {}
+  int32_t MakeTextureFromRaw(uint16_t width, uint16_t height, uint8_t bitsPerPixel,
+                             const void* pixels, uint32_t, const char*) override {
+    const uint8_t* const bytes = static_cast<const uint8_t*>(pixels);
+    m_pPicture->m_wWidth = width;
+    m_pPicture->m_wHeight = height;
+    m_pPicture->m_bBitsPerPixel = bitsPerPixel;
+    m_pPicture->m_pixels.assign(bytes, bytes + size_t{width} * height * (bitsPerPixel / 8u));
+    return RESULT_OK;
+  }
+
+ private:
+  PREFETCHED_PICTURE* m_pPicture;
+};
+
+// The file name a setting gives, as the loading step reads it.
+void SettingName(CUtilsParameters* settings, const PICTURE_SETTING& setting,
+                 char (&name)[MAX_PATH_LENGTH]) {
+  name[0] = '\0';
+  if (settings) {
+    settings->ReadString(setting.m_pszSection, setting.m_pszKey, setting.m_pszDefault, name,
+                         sizeof(name));
+  } else {
+    strncpy(name, setting.m_pszDefault, sizeof(name) - 1);
+    name[sizeof(name) - 1] = '\0';
+  }
+}
+
+// Workers besides the calling thread: one per other processor, at least one.
+long WorkerCount() {
+  const long processors = sysconf(_SC_NPROCESSORS_ONLN);
+  if (processors <= 2) return 1;
+  return processors - 1 < MAX_WORKERS ? processors - 1 : MAX_WORKERS;
+}
+
+}  // namespace
+
+CPicturePrefetch::~CPicturePrefetch() { Finish(); }
+
+void CPicturePrefetch::Start(SHARED_INFOS* shared, const std::vector<PICTURE_SETTING>& settings) {
+  Clear();
+  if (!shared) return;
+  _RES_PACKER& package = shared->m_resPacker;
+  m_jobs.reserve(settings.size());
+  for (const PICTURE_SETTING& setting : settings) {
+    char name[MAX_PATH_LENGTH];
+    SettingName(shared->m_pAppliParameters, setting, name);
+    if (eGetResPacker(name, &package) < 0) continue;
+    const uint32_t size = package.m_dwSize;
+    if (eResPackerAvailable(&package) != size) continue;
+    JOB job{setting, std::vector<uint8_t>(size), {}, false};
+    if (FileRead(job.m_data.data(), 1, size, package.m_pFile) != size) continue;
+    memcpy(job.m_picture.m_szEntry, package.m_szName, sizeof(job.m_picture.m_szEntry));
+    m_jobs.push_back(std::move(job));
+  }
+  m_nextJob = 0;
+  const long workers = WorkerCount();
+  for (long i = 0; i < workers; i++) {
+    pthread_t worker;
+    if (pthread_create(&worker, nullptr, Work, this) == 0) m_workers.push_back(worker);
+  }
+}
+
+void* CPicturePrefetch::Work(void* prefetch) {
+  static_cast<CPicturePrefetch*>(prefetch)->DecodeJobs();
+  return nullptr;
+}
+
+void CPicturePrefetch::DecodeJobs() {
+  for (;;) {
+    pthread_mutex_lock(&m_mutex);
+    const size_t index = m_nextJob < m_jobs.size() ? m_nextJob++ : m_jobs.size();
+    pthread_mutex_unlock(&m_mutex);
+    if (index == m_jobs.size()) return;
+    JOB& job = m_jobs[index];
+    CPictureCapture capture(&job.m_picture);
+    job.m_bDecoded =
+        capture.MakeTextureFromAddress(job.m_data.data(), static_cast<uint32_t>(job.m_data.size()),
+                                       0, job.m_picture.m_szEntry) >= 0;
+  }
+}
+
+void CPicturePrefetch::Finish() {
+  for (pthread_t worker : m_workers) pthread_join(worker, nullptr);
+  m_workers.clear();
+  // Without a worker the decodes that were left are not made: those pictures load as usual.
+}
+
+const PREFETCHED_PICTURE* CPicturePrefetch::Find(const PICTURE_SETTING& setting) const {
+  for (const JOB& job : m_jobs) {
+    if (job.m_bDecoded && strcmp(job.m_setting.m_pszSection, setting.m_pszSection) == 0 &&
+        strcmp(job.m_setting.m_pszKey, setting.m_pszKey) == 0)
+      return &job.m_picture;
+  }
+  return nullptr;
+}
+
+void CPicturePrefetch::Clear() {
+  Finish();
+  m_jobs.clear();
+  m_jobs.shrink_to_fit();
+}

@@ -1,0 +1,73 @@
+#pragma once
+// Decodes the game's pictures on worker threads while the renderer starts, so that loading
+// them only uploads them. Nothing else changes: the loading steps keep their order, their
+// trace lines and their failures, because a picture the prefetch did not decode is loaded the
+// usual way when its step comes.
+//
+// Start reads the entries on the calling thread (the package file is not shared with the
+// workers); the workers only decode. Finish waits for them; only then are the pictures read.
+
+#include <pthread.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "foundation/Types.h"
+
+class CUtilsParameters;
+struct SHARED_INFOS;
+
+// A picture's setting: section, key and the file name used when the key is missing.
+struct PICTURE_SETTING {
+  const char* m_pszSection;
+  const char* m_pszKey;
+  const char* m_pszDefault;
+};
+
+// A decoded picture as a texture's upload takes it.
+struct PREFETCHED_PICTURE {
+  char m_szEntry[MAX_PATH_LENGTH];  // the package entry's full name
+  uint16_t m_wWidth;
+  uint16_t m_wHeight;
+  uint8_t m_bBitsPerPixel;
+  std::vector<uint8_t> m_pixels;  // rows packed, bottom row first
+};
+
+class CPicturePrefetch {
+ public:
+  CPicturePrefetch() = default;
+  // Waits for the workers.
+  ~CPicturePrefetch();
+
+  CPicturePrefetch(const CPicturePrefetch&) = delete;
+  CPicturePrefetch& operator=(const CPicturePrefetch&) = delete;
+
+  // Looks up each setting's entry in the record's package, reads it and starts decoding.
+  // Settings whose entry is missing or cut short are passed over.
+  void Start(SHARED_INFOS* shared, const std::vector<PICTURE_SETTING>& settings);
+  // Waits until every worker has ended.
+  void Finish();
+  // The decoded picture of a setting given to Start, or null when it was not decoded. Only
+  // after Finish.
+  const PREFETCHED_PICTURE* Find(const PICTURE_SETTING& setting) const;
+  // Waits for the workers and frees every picture.
+  void Clear();
+
+ private:
+  struct JOB {
+    PICTURE_SETTING m_setting;
+    std::vector<uint8_t> m_data;
+    PREFETCHED_PICTURE m_picture;
+    bool m_bDecoded;
+  };
+
+  static void* Work(void* prefetch);
+  // Decodes the jobs still to take until there are none.
+  void DecodeJobs();
+
+  std::vector<JOB> m_jobs;
+  std::vector<pthread_t> m_workers;
+  size_t m_nextJob = 0;
+  pthread_mutex_t m_mutex = PTHREAD_MUTEX_INITIALIZER;
+};
