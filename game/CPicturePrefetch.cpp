@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "engine3d/C3DTexture.h"
@@ -35,14 +36,9 @@ class CPictureCapture : public C3DTexture {
 // The file name a setting gives, as the loading step reads it.
 void SettingName(CUtilsParameters* settings, const PICTURE_SETTING& setting,
                  char (&name)[MAX_PATH_LENGTH]) {
-  name[0] = '\0';
-  if (settings) {
-    settings->ReadString(setting.m_pszSection, setting.m_pszKey, setting.m_pszDefault, name,
-                         sizeof(name));
-  } else {
-    strncpy(name, setting.m_pszDefault, sizeof(name) - 1);
-    name[sizeof(name) - 1] = '\0';
-  }
+  if (!settings || settings->ReadString(setting.m_pszSection, setting.m_pszKey,
+                                        setting.m_pszDefault, name, sizeof(name)) < 0)
+    snprintf(name, sizeof(name), "%s", setting.m_pszDefault ? setting.m_pszDefault : "");
 }
 
 // Workers besides the calling thread: one per other processor, at least one.

@@ -45,6 +45,8 @@ bool IsValid(const SAVED_GAME& game) {
   if (game.m_dwGameState == GAME_STATE_RESULT && game.m_dwCredits == 0) return false;
   const bool betting = game.m_dwGameState == GAME_STATE_BET;
   if (betting && game.m_bFirstDeal != 1) return false;
+  // With neither a credit nor a bet the game is over: nothing could be dealt on it.
+  if (betting && game.m_dwCredits == 0 && game.m_dwBet == 0) return false;
   for (float angle : game.m_tabChipAngle) {
     if (!std::isfinite(angle)) return false;
   }

@@ -18,11 +18,10 @@ int32_t LoadFromParam(const char* section, const char* key, const char* defaultN
                       Load load) {
   if (!shared) return RESULT_FAILED;
   char* const name = shared->m_szTemp;
-  if (settings) {
-    settings->ReadString(section, key, defaultName, name, sizeof(shared->m_szTemp));
-  } else {
+  // A reader that finds no key may leave the text alone: the default is then taken here.
+  if (!settings ||
+      settings->ReadString(section, key, defaultName, name, sizeof(shared->m_szTemp)) < 0)
     snprintf(name, sizeof(shared->m_szTemp), "%s", defaultName ? defaultName : "");
-  }
   // The loaders may use the scratch text: the trace names the file as it was asked for.
   char file[MAX_PATH_LENGTH];
   snprintf(file, sizeof(file), "%s", name);
@@ -38,25 +37,22 @@ int32_t LoadFromParam(const char* section, const char* key, const char* defaultN
 int32_t LoadTextureFromParam(C3DTexture* texture, uint32_t flags, const char* section,
                              const char* key, const char* defaultName, CUtilsParameters* settings,
                              SHARED_INFOS* shared) {
-  return LoadFromParam(section, key, defaultName, settings, shared,
-                       "# LoadTextureFromParam::LoadTextureFromPacker failed! (\"%s\")\n",
-                       [&](_RES_PACKER* packer) {
-                         return texture ? texture->LoadTextureFromPacker(packer, flags)
-                                        : RESULT_FAILED;
-                       });
+  return LoadFromParam(
+      section, key, defaultName, settings, shared,
+      "# LoadTextureFromParam::LoadTextureFromPacker failed! (\"%s\")\n", [&](_RES_PACKER* packer) {
+        return texture ? texture->LoadTextureFromPacker(packer, flags) : RESULT_FAILED;
+      });
 }
 
 int32_t Load3DObjectTextureFromParam(C3DObject* object, uint32_t textureFlags,
                                      uint32_t textureFormat, uint32_t count, uint32_t stage,
-                                     const char* section, const char* key,
-                                     const char* defaultName, CUtilsParameters* settings,
-                                     SHARED_INFOS* shared) {
-  return LoadFromParam(
-      section, key, defaultName, settings, shared,
-      "# Load3DObjectTextureFromParam::LoadTextureFromPacker failed! (\"%s\")\n",
-      [&](_RES_PACKER* packer) {
-        return object ? object->LoadTextureFromPacker(textureFlags, textureFormat, packer, count,
-                                                      stage)
-                      : RESULT_FAILED;
-      });
+                                     const char* section, const char* key, const char* defaultName,
+                                     CUtilsParameters* settings, SHARED_INFOS* shared) {
+  return LoadFromParam(section, key, defaultName, settings, shared,
+                       "# Load3DObjectTextureFromParam::LoadTextureFromPacker failed! (\"%s\")\n",
+                       [&](_RES_PACKER* packer) {
+                         return object ? object->LoadTextureFromPacker(textureFlags, textureFormat,
+                                                                       packer, count, stage)
+                                       : RESULT_FAILED;
+                       });
 }

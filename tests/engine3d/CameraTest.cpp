@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr float kHalfPi = 1.5707964f;
-constexpr float kPi = 3.1415927f;
+constexpr float HALF_PI = 1.5707964f;
+constexpr float PI = 3.1415927f;
 
 // A camera that counts how often it loads the normal projection.
 class CountingCamera : public CCamera {
@@ -63,9 +63,9 @@ TEST_F(CameraTest, ScreenMatrixMapsPixelsToTheUnitSquarePerOrientation) {
     VECTOR3D topLeft, bottomRight;
   } cases[] = {
       {ORIENTATION_PORTRAIT, 320.0f / 480.0f, 0.0f, {-1, 1, 0}, {1, -1, 0}},
-      {ORIENTATION_PORTRAIT_UPSIDE_DOWN, 320.0f / 480.0f, kPi, {1, -1, 0}, {-1, 1, 0}},
-      {ORIENTATION_LANDSCAPE_MINUS_90, 480.0f / 320.0f, -kHalfPi, {-1, -1, 0}, {1, 1, 0}},
-      {ORIENTATION_LANDSCAPE_PLUS_90, 480.0f / 320.0f, kHalfPi, {1, 1, 0}, {-1, -1, 0}},
+      {ORIENTATION_PORTRAIT_UPSIDE_DOWN, 320.0f / 480.0f, PI, {1, -1, 0}, {-1, 1, 0}},
+      {ORIENTATION_LANDSCAPE_MINUS_90, 480.0f / 320.0f, -HALF_PI, {-1, -1, 0}, {1, 1, 0}},
+      {ORIENTATION_LANDSCAPE_PLUS_90, 480.0f / 320.0f, HALF_PI, {1, 1, 0}, {-1, -1, 0}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.orientation);
@@ -128,7 +128,7 @@ TEST_F(CameraTest, UnknownOrientationKeepsTheRollWithoutExchange) {
   m_camera.InitOrientation(ORIENTATION_LANDSCAPE_MINUS_90);
   m_camera.InitOrientation(static_cast<ORIENTATION>(7));
   EXPECT_EQ(m_camera.Orientation(), static_cast<ORIENTATION>(7));
-  EXPECT_EQ(m_camera.Roll(), -kHalfPi);
+  EXPECT_EQ(m_camera.Roll(), -HALF_PI);
   EXPECT_FLOAT_EQ(m_shared.m_fAspect, 320.0f / 480.0f);
   // Rolled, but scaled by the portrait size: (-160, -240) turns to (-240, 160).
   ExpectNear(Screen(0, 0), -1.5f, -2.0f / 3.0f, 0);

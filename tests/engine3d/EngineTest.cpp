@@ -8,10 +8,10 @@
 
 namespace {
 
-constexpr uint32_t kFormat = 0x52;
-constexpr uint32_t kScreen = OBJECT_SCREEN | OBJECT_INDEX_16;
-constexpr const char* kObjectsLeak = "# C3DEngine::m_plistObjects detected memory leaks !\n";
-constexpr const char* kTexturesLeak = "# C3DEngine::m_plistTextures detected memory leaks !\n";
+constexpr uint32_t FORMAT = 0x52;
+constexpr uint32_t SCREEN = OBJECT_SCREEN | OBJECT_INDEX_16;
+constexpr const char* OBJECTS_LEAK = "# C3DEngine::m_plistObjects detected memory leaks !\n";
+constexpr const char* TEXTURES_LEAK = "# C3DEngine::m_plistTextures detected memory leaks !\n";
 
 _RES_PACKER Entry(const char* name) {
   _RES_PACKER packer = {};
@@ -23,12 +23,12 @@ class EngineTest : public EngineTestBase {
  protected:
   // Loads a texture by name through the factory of the given source.
   C3DTexture* LoadTexture(char source, uint32_t flags, uint32_t format, const char* name) {
-    static const uint8_t kData[4] = {};
+    static const uint8_t DATA[4] = {};
     switch (source) {
       case 'f':
         return m_engine.LoadTextureFromFile(flags, format, name);
       case 'a':
-        return m_engine.MakeTextureFromAddress(flags, format, kData, sizeof(kData), name);
+        return m_engine.MakeTextureFromAddress(flags, format, DATA, sizeof(DATA), name);
       default: {
         _RES_PACKER packer = Entry(name ? name : "");
         return m_engine.LoadTextureFromPacker(flags, format, &packer);
@@ -47,25 +47,25 @@ TEST_F(EngineTest, TexturesAreSharedOnlyByWordsAndFileName) {
     const char* name2;
     bool same;
   } cases[] = {
-      {"file parts match", 'f', TEXTURE_SHARED, kFormat, "cards/ace.png", TEXTURE_SHARED, kFormat,
+      {"file parts match", 'f', TEXTURE_SHARED, FORMAT, "cards/ace.png", TEXTURE_SHARED, FORMAT,
        "other\\ace.png", true},
-      {"address names match", 'a', TEXTURE_SHARED, kFormat, "a/b.tga", TEXTURE_SHARED, kFormat,
+      {"address names match", 'a', TEXTURE_SHARED, FORMAT, "a/b.tga", TEXTURE_SHARED, FORMAT,
        "b.tga", true},
-      {"package names match", 'p', TEXTURE_SHARED, kFormat, "ace.png", TEXTURE_SHARED, kFormat,
+      {"package names match", 'p', TEXTURE_SHARED, FORMAT, "ace.png", TEXTURE_SHARED, FORMAT,
        "ace.png", true},
-      {"formats differ", 'f', TEXTURE_SHARED, kFormat, "ace.png", TEXTURE_SHARED, 0x12, "ace.png",
+      {"formats differ", 'f', TEXTURE_SHARED, FORMAT, "ace.png", TEXTURE_SHARED, 0x12, "ace.png",
        false},
-      {"flags differ", 'f', TEXTURE_SHARED, kFormat, "ace.png", TEXTURE_SHARED | TEXTURE_WRAP,
-       kFormat, "ace.png", false},
-      {"not shared", 'f', 0, kFormat, "ace.png", 0, kFormat, "ace.png", false},
-      {"second not shared", 'f', TEXTURE_SHARED, kFormat, "ace.png", 0, kFormat, "ace.png", false},
-      {"names differ", 'f', TEXTURE_SHARED, kFormat, "ace.png", TEXTURE_SHARED, kFormat, "king.png",
+      {"flags differ", 'f', TEXTURE_SHARED, FORMAT, "ace.png", TEXTURE_SHARED | TEXTURE_WRAP,
+       FORMAT, "ace.png", false},
+      {"not shared", 'f', 0, FORMAT, "ace.png", 0, FORMAT, "ace.png", false},
+      {"second not shared", 'f', TEXTURE_SHARED, FORMAT, "ace.png", 0, FORMAT, "ace.png", false},
+      {"names differ", 'f', TEXTURE_SHARED, FORMAT, "ace.png", TEXTURE_SHARED, FORMAT, "king.png",
        false},
-      {"empty names", 'a', TEXTURE_SHARED, kFormat, "", TEXTURE_SHARED, kFormat, "", false},
-      {"null names", 'a', TEXTURE_SHARED, kFormat, nullptr, TEXTURE_SHARED, kFormat, nullptr,
+      {"empty names", 'a', TEXTURE_SHARED, FORMAT, "", TEXTURE_SHARED, FORMAT, "", false},
+      {"null names", 'a', TEXTURE_SHARED, FORMAT, nullptr, TEXTURE_SHARED, FORMAT, nullptr,
        false},
-      {"empty package names", 'p', TEXTURE_SHARED, kFormat, "", TEXTURE_SHARED, kFormat, "", false},
-      {"a folder is no name", 'f', TEXTURE_SHARED, kFormat, "cards/", TEXTURE_SHARED, kFormat,
+      {"empty package names", 'p', TEXTURE_SHARED, FORMAT, "", TEXTURE_SHARED, FORMAT, "", false},
+      {"a folder is no name", 'f', TEXTURE_SHARED, FORMAT, "cards/", TEXTURE_SHARED, FORMAT,
        "other/", false},
   };
   for (const Case& c : cases) {
@@ -88,8 +88,8 @@ TEST_F(EngineTest, TexturesAreSharedOnlyByWordsAndFileName) {
 }
 
 TEST_F(EngineTest, EachHolderReleasesOnceAndTheLastUnloads) {
-  C3DTexture* const a = m_engine.LoadTextureFromFile(TEXTURE_SHARED, kFormat, "x/ace.png");
-  ASSERT_EQ(m_engine.LoadTextureFromFile(TEXTURE_SHARED, kFormat, "y/ace.png"), a);
+  C3DTexture* const a = m_engine.LoadTextureFromFile(TEXTURE_SHARED, FORMAT, "x/ace.png");
+  ASSERT_EQ(m_engine.LoadTextureFromFile(TEXTURE_SHARED, FORMAT, "y/ace.png"), a);
   EXPECT_EQ(m_engine.DeleteTexture(a), RESULT_OK);
   EXPECT_EQ(m_engine.Count("texture unloaded"), 0u);
   EXPECT_EQ(m_engine.TextureHolders(), std::vector<uint32_t>{1});
@@ -100,29 +100,29 @@ TEST_F(EngineTest, EachHolderReleasesOnceAndTheLastUnloads) {
   // The pointer is gone now: it is looked up, not read (the sanitizer build reads no freed byte).
   EXPECT_EQ(m_engine.DeleteTexture(a), RESULT_FAILED);
   EXPECT_EQ(m_engine.DeleteTexture(nullptr), RESULT_FAILED);
-  C3DObject* const object = m_engine.Create3DObject(kScreen, 0xC09);
+  C3DObject* const object = m_engine.Create3DObject(SCREEN, 0xC09);
   ASSERT_EQ(m_engine.Delete3DObject(object), RESULT_OK);
   EXPECT_EQ(m_engine.Delete3DObject(object), RESULT_FAILED);
   EXPECT_EQ(m_engine.Delete3DObject(nullptr), RESULT_FAILED);
 }
 
 TEST_F(EngineTest, ACreatedSharedTextureIsFoundUnderItsStoredName) {
-  C3DTexture* const made = m_engine.CreateTexture(TEXTURE_SHARED, kFormat);
+  C3DTexture* const made = m_engine.CreateTexture(TEXTURE_SHARED, FORMAT);
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(made->m_dwFlags, TEXTURE_SHARED);
-  EXPECT_EQ(made->m_dwFormat, kFormat);
+  EXPECT_EQ(made->m_dwFormat, FORMAT);
   const uint8_t pixel[4] = {};
   made->MakeTextureFromRaw(1, 1, 32, pixel, 0, "fonts/glyphs.tga");
-  EXPECT_EQ(m_engine.LoadTextureFromFile(TEXTURE_SHARED, kFormat, "glyphs.tga"), made);
+  EXPECT_EQ(m_engine.LoadTextureFromFile(TEXTURE_SHARED, FORMAT, "glyphs.tga"), made);
   EXPECT_EQ(m_engine.HoldersOf(made), 2u);
 }
 
 TEST_F(EngineTest, FailedLoadsLeaveNothingListed) {
-  C3DTexture* const kept = m_engine.LoadTextureFromFile(TEXTURE_SHARED, kFormat, "ace.png");
+  C3DTexture* const kept = m_engine.LoadTextureFromFile(TEXTURE_SHARED, FORMAT, "ace.png");
   m_engine.m_log.clear();
-  EXPECT_EQ(m_engine.LoadTextureFromFile(TEXTURE_SHARED, kFormat, "broken.png"), nullptr);
-  EXPECT_EQ(m_engine.MakeTextureFromAddress(TEXTURE_SHARED, kFormat, nullptr, 0, "b.png"), nullptr);
-  EXPECT_EQ(m_engine.Load3DObjectFromFile(OBJECT_SHARED | kScreen, 0, "broken.3dx", nullptr),
+  EXPECT_EQ(m_engine.LoadTextureFromFile(TEXTURE_SHARED, FORMAT, "broken.png"), nullptr);
+  EXPECT_EQ(m_engine.MakeTextureFromAddress(TEXTURE_SHARED, FORMAT, nullptr, 0, "b.png"), nullptr);
+  EXPECT_EQ(m_engine.Load3DObjectFromFile(OBJECT_SHARED | SCREEN, 0, "broken.3dx", nullptr),
             nullptr);
   EXPECT_EQ(m_engine.TextureHolders(), std::vector<uint32_t>{1});
   EXPECT_TRUE(m_engine.ObjectHolders().empty());
@@ -131,7 +131,7 @@ TEST_F(EngineTest, FailedLoadsLeaveNothingListed) {
   EXPECT_EQ(m_engine.HoldersOf(kept), 1u);
 
   m_engine.m_bTexturesFailLoad = true;  // a texture whose own Load fails is not kept either
-  EXPECT_EQ(m_engine.CreateTexture(0, kFormat), nullptr);
+  EXPECT_EQ(m_engine.CreateTexture(0, FORMAT), nullptr);
   EXPECT_EQ(m_engine.Count("texture destroyed"), 3u);
   EXPECT_EQ(m_engine.TextureHolders(), std::vector<uint32_t>{1});
 
@@ -177,13 +177,13 @@ TEST_F(EngineTest, ObjectsAreSharedUnderTheNameTheyWereLoadedBy) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    C3DObject* const object = c.load(OBJECT_SHARED | kScreen, 0xC09);
+    C3DObject* const object = c.load(OBJECT_SHARED | SCREEN, 0xC09);
     ASSERT_NE(object, nullptr);
     EXPECT_STREQ(object->m_szName, c.storedName);
-    EXPECT_EQ(object->m_dwFlags, OBJECT_SHARED | kScreen);
+    EXPECT_EQ(object->m_dwFlags, OBJECT_SHARED | SCREEN);
     EXPECT_EQ(object->m_dwRenderFlags, 0xC09u);
-    EXPECT_EQ(c.again(OBJECT_SHARED | kScreen, 0xC09), object);
-    C3DObject* const other = c.again(OBJECT_SHARED | kScreen, 0xC29);  // render flags differ
+    EXPECT_EQ(c.again(OBJECT_SHARED | SCREEN, 0xC09), object);
+    C3DObject* const other = c.again(OBJECT_SHARED | SCREEN, 0xC29);  // render flags differ
     EXPECT_NE(other, object);
     EXPECT_EQ(m_engine.ObjectHolders(), (std::vector<uint32_t>{2, 1}));
     m_engine.Delete3DObject(other);
@@ -209,20 +209,20 @@ TEST_F(EngineTest, UnloadReportsOnlyTheListsThatStillHoldEntries) {
   m_engine.Unload();
   EXPECT_EQ(TraceLog(), "");
 
-  C3DTexture* const shared = m_engine.LoadTextureFromFile(TEXTURE_SHARED, kFormat, "ace.png");
-  m_engine.LoadTextureFromFile(TEXTURE_SHARED, kFormat, "ace.png");
-  m_engine.LoadTextureFromFile(TEXTURE_SHARED, kFormat, "ace.png");
+  C3DTexture* const shared = m_engine.LoadTextureFromFile(TEXTURE_SHARED, FORMAT, "ace.png");
+  m_engine.LoadTextureFromFile(TEXTURE_SHARED, FORMAT, "ace.png");
+  m_engine.LoadTextureFromFile(TEXTURE_SHARED, FORMAT, "ace.png");
   ASSERT_EQ(m_engine.HoldersOf(shared), 3u);
   m_engine.m_log.clear();
   m_engine.Unload();
-  EXPECT_EQ(TraceLog(), kTexturesLeak);
+  EXPECT_EQ(TraceLog(), TEXTURES_LEAK);
   EXPECT_EQ(m_engine.m_log, (EventLog{"texture unloaded", "texture destroyed"}));
   EXPECT_TRUE(m_engine.TextureHolders().empty());
 }
 
 TEST_F(EngineTest, UnloadReleasesObjectsFirstSoTheirTexturesGoWithThem) {
-  C3DTexture* const texture = m_engine.LoadTextureFromFile(TEXTURE_SHARED, kFormat, "felt.png");
-  auto* const object = static_cast<FakeObject*>(m_engine.Create3DObject(kScreen, 0xC09));
+  C3DTexture* const texture = m_engine.LoadTextureFromFile(TEXTURE_SHARED, FORMAT, "felt.png");
+  auto* const object = static_cast<FakeObject*>(m_engine.Create3DObject(SCREEN, 0xC09));
   ASSERT_EQ(object->InitConstruct(2, 4, 4), RESULT_OK);
   ASSERT_EQ(object->StoreTexture(0, 0, texture), RESULT_OK);
   ASSERT_EQ(object->StoreTexture(1, 0, texture), RESULT_OK);
@@ -231,7 +231,7 @@ TEST_F(EngineTest, UnloadReleasesObjectsFirstSoTheirTexturesGoWithThem) {
 
   m_engine.m_log.clear();
   m_engine.Unload();
-  EXPECT_EQ(TraceLog(), kObjectsLeak);
+  EXPECT_EQ(TraceLog(), OBJECTS_LEAK);
   EXPECT_EQ(m_engine.Count("texture destroyed"), 1u);
   EXPECT_EQ(m_engine.Count("object destroyed"), 1u);
 }
@@ -285,9 +285,9 @@ TEST_F(EngineTest, StencilShadowsKeepSlotsSizedForTheirCasters) {
 
 TEST(EngineWithoutRecordTest, UnloadReleasesWhatIsLeftWithoutTracing) {
   FakeEngine engine;
-  C3DTexture* const texture = engine.CreateTexture(0, kFormat);
+  C3DTexture* const texture = engine.CreateTexture(0, FORMAT);
   ASSERT_NE(texture, nullptr);
-  EXPECT_EQ(engine.Create3DObject(kScreen, 0), nullptr) << "an object cannot load without a record";
+  EXPECT_EQ(engine.Create3DObject(SCREEN, 0), nullptr) << "an object cannot load without a record";
   EXPECT_EQ(engine.Unload(), RESULT_OK);
   EXPECT_EQ(engine.Count("texture destroyed"), 1u);
   EXPECT_EQ(engine.GetCameraApi(), nullptr);

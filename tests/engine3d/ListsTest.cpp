@@ -24,13 +24,13 @@ struct ModelEntry {
 template <typename List>
 class Probe : public List {
  public:
-  static constexpr bool kRecycle = std::is_base_of<CFIFOListRecycle, List>::value;
+  static constexpr bool RECYCLE = std::is_base_of<CFIFOListRecycle, List>::value;
 
   std::vector<ModelEntry> Contents() const {
     std::vector<ModelEntry> out;
     for (FIFO_NODE* n = this->m_pHead; n; n = n->m_pNext) {
       ModelEntry e{n->m_pData, false, 0};
-      if (kRecycle) {
+      if (RECYCLE) {
         const auto* r = static_cast<const FIFO_NODE_RECYCLE*>(n);
         e.recycled = r->m_bRecycled != 0;
         e.count = r->m_dwRecycleCount;
@@ -66,7 +66,7 @@ void* Value(int k) { return &g_values[k]; }
 // Runs a seeded random sequence of operations on a list and on a std::list model side by side.
 template <typename List>
 void RunAgainstModel(uint32_t seed, int steps) {
-  constexpr bool kRecycle = Probe<List>::kRecycle;
+  constexpr bool RECYCLE = Probe<List>::RECYCLE;
   Probe<List> list;
   std::list<ModelEntry> model;
   auto cursor = model.end();
@@ -82,18 +82,18 @@ void RunAgainstModel(uint32_t seed, int steps) {
   };
 
   for (int step = 0; step < steps; step++) {
-    const int op = pick(kRecycle ? 14 : 7);
+    const int op = pick(RECYCLE ? 14 : 7);
     void* const p = Value(pick(8));
     const bool flag = pick(2) == 1;
     SCOPED_TRACE(testing::Message() << "seed " << seed << " step " << step << " op " << op);
     switch (op) {
       case 0:
         EXPECT_TRUE(list.AddFirst(p));
-        cursor = model.insert(model.begin(), ModelEntry{p, false, kRecycle ? 1u : 0u});
+        cursor = model.insert(model.begin(), ModelEntry{p, false, RECYCLE ? 1u : 0u});
         break;
       case 1:
         EXPECT_TRUE(list.AddLast(p));
-        cursor = model.insert(model.end(), ModelEntry{p, false, kRecycle ? 1u : 0u});
+        cursor = model.insert(model.end(), ModelEntry{p, false, RECYCLE ? 1u : 0u});
         break;
       case 2:
         cursor = model.begin();
@@ -116,7 +116,7 @@ void RunAgainstModel(uint32_t seed, int steps) {
         break;
       }
     }
-    if constexpr (kRecycle) {
+    if constexpr (RECYCLE) {
       switch (op) {
         case 7:
         case 8: {

@@ -19,12 +19,12 @@ namespace {
 
 constexpr float DEFAULT_MATERIAL[17] = {1, 1, 1, 0, 1, 1, 1, 1, 0, 0, 0, 1, 0, 0, 0, 1, 20};
 
-enum class Source { kMemory, kFile, kPackage };
+enum class Source { MEMORY, FILE, PACKAGE };
 
 const struct {
   const char* m_name;
   Source m_source;
-} SOURCES[] = {{"memory", Source::kMemory}, {"file", Source::kFile}, {"package", Source::kPackage}};
+} SOURCES[] = {{"memory", Source::MEMORY}, {"file", Source::FILE}, {"package", Source::PACKAGE}};
 
 std::string ReadText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -50,12 +50,12 @@ class ModelFileTest : public ::testing::Test {
   int32_t Read(Source source, const Bytes& bytes, C3DObjectRaw* raw) const {
     const std::string path = m_dir.File("model.3dx");
     switch (source) {
-      case Source::kMemory:
+      case Source::MEMORY:
         return raw->MakeFromAddress(bytes.data(), static_cast<uint32_t>(bytes.size()), "model.3dx");
-      case Source::kFile:
+      case Source::FILE:
         WriteBytes(path, bytes);
         return raw->LoadFromFile(path.c_str());
-      case Source::kPackage:
+      case Source::PACKAGE:
         WriteBytes(m_dir.File("models.pak"),
                    PackageBytes({{"first.png", {1, 2, 3}},
                                  {"model.3dx", bytes},

@@ -88,7 +88,7 @@ class ModelObjectTest : public GlesTest {
       vertices += piece.numVertex;
       indices += static_cast<uint32_t>(piece.indices.size());
     }
-    C3DObject* const object = Engine()->Create3DObject(flags, kGameWord);
+    C3DObject* const object = Engine()->Create3DObject(flags, GAME_WORD);
     const uint32_t count = static_cast<uint32_t>(pieces.size());
     if (!object || object->InitConstruct(count, vertices, indices) < 0) return nullptr;
     object->BeginConstruct();
@@ -173,7 +173,7 @@ TEST_F(ModelObjectTest, ObjectsOfEveryLayoutReadBackFromTheirFileEqual) {
     C3DObject* const object = Build(c.flags, c.pieces);
     ASSERT_NE(object, nullptr);
     ASSERT_EQ(object->SaveToFile(path.c_str()), RESULT_OK);
-    C3DObject* const copy = Engine()->Create3DObject(c.flags, kGameWord);
+    C3DObject* const copy = Engine()->Create3DObject(c.flags, GAME_WORD);
     ASSERT_NE(copy, nullptr);
     ASSERT_EQ(copy->LoadFromFile(path.c_str(), Folder().c_str()), RESULT_OK);
     ExpectSameObject(object, copy);
@@ -317,7 +317,7 @@ TEST_F(ModelObjectTest, AnObjectFromThePackageKeepsTheNameItWasAskedFor) {
 
   const uint32_t flags = OBJECT_SHARED | NORMAL;
   ASSERT_EQ(eGetResPacker("table.3dx", &packer), RESULT_OK);
-  C3DObject* const object = Engine()->Load3DObjectFromPacker(flags, kGameWord, &packer);
+  C3DObject* const object = Engine()->Load3DObjectFromPacker(flags, GAME_WORD, &packer);
   ASSERT_NE(object, nullptr);
   EXPECT_STREQ(object->m_szName, "table.3dx");
   ASSERT_NE(object->GetOneTexture(0, 0), nullptr);
@@ -325,7 +325,7 @@ TEST_F(ModelObjectTest, AnObjectFromThePackageKeepsTheNameItWasAskedFor) {
   EXPECT_STREQ(packer.m_szName, "felt.tga");  // the texture lookup moved the package record
 
   ASSERT_EQ(eGetResPacker("table.3dx", &packer), RESULT_OK);
-  EXPECT_EQ(Engine()->Load3DObjectFromPacker(flags, kGameWord, &packer), object);
+  EXPECT_EQ(Engine()->Load3DObjectFromPacker(flags, GAME_WORD, &packer), object);
   Engine()->Delete3DObject(object);
   Engine()->Delete3DObject(object);
 }

@@ -8,16 +8,16 @@
 
 namespace {
 
-constexpr uint32_t kScreen = OBJECT_SCREEN | OBJECT_INDEX_16;
-constexpr uint32_t kFormat = 0x52;
+constexpr uint32_t SCREEN = OBJECT_SCREEN | OBJECT_INDEX_16;
+constexpr uint32_t FORMAT = 0x52;
 
 class ObjectTest : public EngineTestBase {
  protected:
-  FakeObject* NewObject(uint32_t flags = kScreen) {
+  FakeObject* NewObject(uint32_t flags = SCREEN) {
     return static_cast<FakeObject*>(m_engine.Create3DObject(flags, 0xC09));
   }
   C3DTexture* NewTexture(const char* name) {
-    return m_engine.LoadTextureFromFile(TEXTURE_SHARED, kFormat, name);
+    return m_engine.LoadTextureFromFile(TEXTURE_SHARED, FORMAT, name);
   }
 };
 
@@ -107,7 +107,7 @@ TEST_F(ObjectTest, InitConstructSizesTablesAndWidensIndicesForLargeMeshes) {
   const struct {
     uint32_t vertices;
     uint32_t flags;
-  } cases[] = {{0xFFFF, kScreen}, {0x10000, OBJECT_SCREEN | OBJECT_INDEX_32}, {4, kScreen}};
+  } cases[] = {{0xFFFF, SCREEN}, {0x10000, OBJECT_SCREEN | OBJECT_INDEX_32}, {4, SCREEN}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.vertices);
     FakeObject* const object = NewObject();
@@ -218,7 +218,7 @@ TEST_F(ObjectTest, AFailedRebuildKeepsTheBuiltObject) {
     setrlimit(RLIMIT_AS, &space);
     const bool kept = object->InitConstruct(0x80000000u, 0x10000, 8) == RESULT_FAILED &&
                       object->m_dwNumSubObj == 2 && object->m_dwNumVertex == 8 &&
-                      object->m_dwFlags == kScreen && object->m_ppTextures == table &&
+                      object->m_dwFlags == SCREEN && object->m_ppTextures == table &&
                       object->m_ppTextures[1 * TEXTURE_STAGES + 2] == felt &&
                       m_engine.HoldersOf(felt) == 2;
     fprintf(stderr, kept ? "kept\n" : "changed\n");

@@ -17,9 +17,9 @@ int32_t CRecordingTexture::MakeTextureFromRaw(uint16_t width, uint16_t height,
 
 std::string SourceName(const testing::TestParamInfo<Source>& info) {
   switch (info.param) {
-    case Source::kMemory: return "Memory";
-    case Source::kFile: return "File";
-    case Source::kPackage: return "Package";
+    case Source::MEMORY: return "Memory";
+    case Source::FILE: return "File";
+    case Source::PACKAGE: return "Package";
   }
   return "Unknown";
 }
@@ -39,15 +39,15 @@ int32_t LoadFromPackage(C3DTexture* texture, const std::string& path, const std:
 int32_t LoadFrom(C3DTexture* texture, Source source, const std::string& name, const Bytes& bytes,
                  const TempDir& dir) {
   switch (source) {
-    case Source::kMemory:
+    case Source::MEMORY:
       return texture->MakeTextureFromAddress(bytes.data(), static_cast<uint32_t>(bytes.size()), 0,
                                              name.c_str());
-    case Source::kFile: {
+    case Source::FILE: {
       const std::string path = dir.File(name);
       WriteBytes(path, bytes);
       return texture->LoadTextureFromFile(path.c_str(), 0);
     }
-    case Source::kPackage: {
+    case Source::PACKAGE: {
       const std::string path = dir.File("textures.pak");
       WriteBytes(path, PackageBytes({{name, bytes}, {"after.bin", Bytes(64, 0xA5)}}));
       return LoadFromPackage(texture, path, name);

@@ -26,7 +26,7 @@ class CRecordingTexture : public C3DTexture {
 };
 
 // Where a loader takes an image from.
-enum class Source { kMemory, kFile, kPackage };
+enum class Source { MEMORY, FILE, PACKAGE };
 
 std::string SourceName(const testing::TestParamInfo<Source>& info);
 void PrintTo(Source source, std::ostream* out);

@@ -40,7 +40,7 @@ TEST(TextureLoadersTest, ReaderIsChosenByTheFirstExtensionInTheName) {
   };
   TempDir dir;
   for (const auto& c : cases) {
-    for (Source source : {Source::kMemory, Source::kFile, Source::kPackage}) {
+    for (Source source : {Source::MEMORY, Source::FILE, Source::PACKAGE}) {
       SCOPED_TRACE(std::string(c.m_name) + " from " + SourceName({source, 0}));
       CRecordingTexture texture;
       EXPECT_EQ(LoadFrom(&texture, source, c.m_name, c.m_file, dir),
@@ -73,16 +73,16 @@ TEST(TextureLoadersTest, KeepsTheFilePartOfTheName) {
 
   TempDir dir;
   CRecordingTexture fromFile;
-  ASSERT_EQ(LoadFrom(&fromFile, Source::kFile, "chips.tga", Tga(), dir), RESULT_OK);
+  ASSERT_EQ(LoadFrom(&fromFile, Source::FILE, "chips.tga", Tga(), dir), RESULT_OK);
   EXPECT_STREQ(fromFile.m_szName, "chips.tga");
   CRecordingTexture fromPackage;
-  ASSERT_EQ(LoadFrom(&fromPackage, Source::kPackage, "coeur_1.tga", Tga(), dir), RESULT_OK);
+  ASSERT_EQ(LoadFrom(&fromPackage, Source::PACKAGE, "coeur_1.tga", Tga(), dir), RESULT_OK);
   EXPECT_STREQ(fromPackage.m_szName, "coeur_1.tga");
 }
 
 TEST(TextureLoadersTest, EveryLoaderUnloadsFirst) {
   TempDir dir;
-  for (Source source : {Source::kMemory, Source::kFile, Source::kPackage}) {
+  for (Source source : {Source::MEMORY, Source::FILE, Source::PACKAGE}) {
     SCOPED_TRACE(SourceName({source, 0}));
     CRecordingTexture texture;
     ASSERT_EQ(LoadFrom(&texture, source, "first.tga", Tga(), dir), RESULT_OK);
@@ -99,7 +99,7 @@ TEST(TextureLoadersTest, FailedUploadFailsTheLoad) {
   } cases[] = {{"a.tga", Tga()}, {"a.png", Png()}, {"a.jpg", Jpeg()}, {"a.raw", Raw()}};
   TempDir dir;
   for (const auto& c : cases) {
-    for (Source source : {Source::kMemory, Source::kFile}) {
+    for (Source source : {Source::MEMORY, Source::FILE}) {
       SCOPED_TRACE(std::string(c.m_name) + " from " + SourceName({source, 0}));
       CRecordingTexture texture;
       texture.m_result = RESULT_FAILED;

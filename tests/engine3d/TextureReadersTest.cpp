@@ -16,16 +16,16 @@ namespace {
 // ---------------------------------------------------------------------------------- TGA
 
 // A 2 x 2 picture of distinct 32-bit pixels, stored blue, green, red, alpha.
-const Bytes kTgaPixels32 = {10, 20, 30, 40, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
-const Bytes kTgaExpected32 = {30, 20, 10, 40, 3, 2, 1, 4, 7, 6, 5, 8, 11, 10, 9, 12};
+const Bytes TGA_PIXELS32 = {10, 20, 30, 40, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+const Bytes TGA_EXPECTED32 = {30, 20, 10, 40, 3, 2, 1, 4, 7, 6, 5, 8, 11, 10, 9, 12};
 
-Bytes UncompressedTga32() { return Concat(TgaHeader(2, 2, 2, 32), kTgaPixels32); }
+Bytes UncompressedTga32() { return Concat(TgaHeader(2, 2, 2, 32), TGA_PIXELS32); }
 
 // The same picture, run-length encoded: a run of two equal pixels, then two literals.
 Bytes RunLengthTga24() {
   return Concat(TgaHeader(10, 2, 2, 24), {0x81, 1, 2, 3, 0x01, 4, 5, 6, 7, 8, 9});
 }
-const Bytes kRunLengthExpected24 = {3, 2, 1, 3, 2, 1, 6, 5, 4, 9, 8, 7};
+const Bytes RUN_LENGTH_EXPECTED24 = {3, 2, 1, 3, 2, 1, 6, 5, 4, 9, 8, 7};
 
 class TgaSourceTest : public testing::TestWithParam<Source> {
  protected:
@@ -38,16 +38,16 @@ TEST_P(TgaSourceTest, DecodesInStoredRowOrder) {
   EXPECT_EQ(m_texture.m_width, 2);
   EXPECT_EQ(m_texture.m_height, 2);
   EXPECT_EQ(m_texture.m_bits, 32);
-  EXPECT_EQ(m_texture.m_pixels, kTgaExpected32);
+  EXPECT_EQ(m_texture.m_pixels, TGA_EXPECTED32);
 
   CRecordingTexture runLength;
   ASSERT_EQ(LoadFrom(&runLength, GetParam(), "chips.TGA", RunLengthTga24(), m_dir), RESULT_OK);
   EXPECT_EQ(runLength.m_bits, 24);
-  EXPECT_EQ(runLength.m_pixels, kRunLengthExpected24);
+  EXPECT_EQ(runLength.m_pixels, RUN_LENGTH_EXPECTED24);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllSources, TgaSourceTest,
-                         testing::Values(Source::kMemory, Source::kFile, Source::kPackage),
+                         testing::Values(Source::MEMORY, Source::FILE, Source::PACKAGE),
                          SourceName);
 
 struct TGA_CASE {
@@ -79,8 +79,8 @@ std::vector<TGA_CASE> TgaCases() {
   }
   const Bytes header2x2 = TgaHeader(10, 2, 2, 24);
   return {
-      {"origin bit is ignored", Concat(TgaHeader(2, 2, 2, 32, 0x20), kTgaPixels32), true,
-       kTgaExpected32},
+      {"origin bit is ignored", Concat(TgaHeader(2, 2, 2, 32, 0x20), TGA_PIXELS32), true,
+       TGA_EXPECTED32},
       {"0x00 is one literal pixel", Concat(TgaHeader(10, 1, 1, 24), {0x00, 1, 2, 3}), true, rgb},
       {"0x7F is 128 literal pixels", Concat(TgaHeader(10, 128, 1, 24), literal128), true,
        literal128Expected},
@@ -133,7 +133,7 @@ PNG_FIXTURE Png(uint32_t width, uint32_t height, int colourType, int depth, Byte
 }
 
 PNG_FIXTURE RgbPng() { return Png(2, 2, PNG_COLOR_TYPE_RGB, 8, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}); }
-const Bytes kRgbPngExpected = {7, 8, 9, 10, 11, 12, 1, 2, 3, 4, 5, 6};
+const Bytes RGB_PNG_EXPECTED = {7, 8, 9, 10, 11, 12, 1, 2, 3, 4, 5, 6};
 
 class PngSourceTest : public testing::TestWithParam<Source> {
  protected:
@@ -146,11 +146,11 @@ TEST_P(PngSourceTest, DecodesBottomRowFirst) {
   EXPECT_EQ(m_texture.m_width, 2);
   EXPECT_EQ(m_texture.m_height, 2);
   EXPECT_EQ(m_texture.m_bits, 24);
-  EXPECT_EQ(m_texture.m_pixels, kRgbPngExpected);
+  EXPECT_EQ(m_texture.m_pixels, RGB_PNG_EXPECTED);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllSources, PngSourceTest,
-                         testing::Values(Source::kMemory, Source::kFile, Source::kPackage),
+                         testing::Values(Source::MEMORY, Source::FILE, Source::PACKAGE),
                          SourceName);
 
 struct PNG_CASE {
@@ -314,7 +314,7 @@ TEST_P(JpegSourceTest, CutScanDataStillDecodes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllSources, JpegSourceTest,
-                         testing::Values(Source::kMemory, Source::kFile, Source::kPackage),
+                         testing::Values(Source::MEMORY, Source::FILE, Source::PACKAGE),
                          SourceName);
 
 TEST(JpegReaderTest, FatalErrorsFailWithoutEndingTheProgram) {
@@ -334,7 +334,7 @@ TEST(JpegReaderTest, FatalErrorsFailWithoutEndingTheProgram) {
   TempDir dir;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.m_name);
-    for (Source source : {Source::kMemory, Source::kFile}) {
+    for (Source source : {Source::MEMORY, Source::FILE}) {
       CRecordingTexture texture;
       EXPECT_EQ(LoadFrom(&texture, source, "case.jpg", c.m_file, dir), RESULT_FAILED);
       EXPECT_EQ(texture.m_uploads, 0);
@@ -342,7 +342,7 @@ TEST(JpegReaderTest, FatalErrorsFailWithoutEndingTheProgram) {
   }
   CRecordingTexture texture;
   EXPECT_EQ(texture.MakeTextureFromAddress_JPG(good.data(), 0, 0, "empty.jpg"), RESULT_FAILED);
-  EXPECT_EQ(LoadFrom(&texture, Source::kFile, "empty.jpg", Bytes(), dir), RESULT_FAILED);
+  EXPECT_EQ(LoadFrom(&texture, Source::FILE, "empty.jpg", Bytes(), dir), RESULT_FAILED);
   EXPECT_EQ(texture.m_uploads, 0);
 }
 
@@ -358,9 +358,9 @@ TEST(JpegReaderTest, LongStreamsAreReadBlockByBlockWithinTheirEntry) {
   }
   const Bytes plain = EncodeJpeg(96, 96, 3, noise, 90);
   // The segment is filled with end-of-image markers: a decoder that skips too little stops.
-  constexpr size_t kSegmentBytes = 10000;
-  Bytes segment = {0xFF, 0xD8, 0xFF, 0xE2, (kSegmentBytes + 2) >> 8, (kSegmentBytes + 2) & 0xFF};
-  for (size_t i = 0; i < kSegmentBytes; i += 2) segment.insert(segment.end(), {0xFF, 0xD9});
+  constexpr size_t SEGMENT_BYTES = 10000;
+  Bytes segment = {0xFF, 0xD8, 0xFF, 0xE2, (SEGMENT_BYTES + 2) >> 8, (SEGMENT_BYTES + 2) & 0xFF};
+  for (size_t i = 0; i < SEGMENT_BYTES; i += 2) segment.insert(segment.end(), {0xFF, 0xD9});
   const Bytes photo = Concat(segment, Bytes(plain.begin() + 2, plain.end()));
   ASSERT_GT(plain.size(), 2u * 4096u);
 
@@ -369,7 +369,7 @@ TEST(JpegReaderTest, LongStreamsAreReadBlockByBlockWithinTheirEntry) {
                                                  0, "plain.jpg"),
             RESULT_OK);
   TempDir dir;
-  for (Source source : {Source::kMemory, Source::kFile, Source::kPackage}) {
+  for (Source source : {Source::MEMORY, Source::FILE, Source::PACKAGE}) {
     SCOPED_TRACE(SourceName({source, 0}));
     CRecordingTexture texture;
     ASSERT_EQ(LoadFrom(&texture, source, "photo.jpg", photo, dir), RESULT_OK);
@@ -414,7 +414,7 @@ TEST_P(RawSourceTest, OnlyTheExactSizeIsAccepted) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllSources, RawSourceTest,
-                         testing::Values(Source::kMemory, Source::kFile, Source::kPackage),
+                         testing::Values(Source::MEMORY, Source::FILE, Source::PACKAGE),
                          SourceName);
 
 // ------------------------------------------------------------------------- cut inputs

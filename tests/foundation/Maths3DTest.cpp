@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
-constexpr float kTolerance = 1e-5f;
+constexpr float PI = 3.1415927f;
+constexpr float TOLERANCE = 1e-5f;
 
 MATRIX3D FromEntries(const float (&e)[16]) {
   MATRIX3D m;
@@ -29,10 +29,10 @@ MATRIX3D Filled(float value) {
 }
 
 // Two integer matrices and their product and determinants, worked out by hand.
-const MATRIX3D kA = FromEntries({2, 0, 1, 3, 1, -1, 0, 2, 0, 3, 1, 1, 4, 1, -2, 0});
-const MATRIX3D kB = FromEntries({1, 2, 0, -1, 0, 1, 3, 2, 2, 0, 1, 1, -1, 1, 0, 3});
-const MATRIX3D kAxB = FromEntries({1, 7, 1, 8, -1, 3, -3, 3, 1, 4, 10, 10, 0, 9, 1, -4});
-const MATRIX3D kBxB = FromEntries({2, 3, 6, 0, 4, 3, 6, 11, 3, 5, 1, 2, -4, 2, 3, 12});
+const MATRIX3D A = FromEntries({2, 0, 1, 3, 1, -1, 0, 2, 0, 3, 1, 1, 4, 1, -2, 0});
+const MATRIX3D B = FromEntries({1, 2, 0, -1, 0, 1, 3, 2, 2, 0, 1, 1, -1, 1, 0, 3});
+const MATRIX3D AX_B = FromEntries({1, 7, 1, 8, -1, 3, -3, 3, 1, 4, 10, 10, 0, 9, 1, -4});
+const MATRIX3D BX_B = FromEntries({2, 3, 6, 0, 4, 3, 6, 11, 3, 5, 1, 2, -4, 2, 3, 12});
 
 void ExpectMatrixNear(const MATRIX3D& actual, const MATRIX3D& expected, float tolerance,
                       const char* what = "") {
@@ -99,7 +99,7 @@ TEST_F(Maths3DTest, LengthsAndNormalisationKeepZeroVectors) {
   const VECTOR3D v3(2.0f, -3.0f, 6.0f);
   EXPECT_FLOAT_EQ(maths._VECTOR3DLength(&v3), 7.0f);
   ExpectVectorNear(maths._VECTOR3DNormalize(&v3), VECTOR3D(2.0f / 7, -3.0f / 7, 6.0f / 7),
-                   kTolerance);
+                   TOLERANCE);
 
   const VECTOR2D zero2(0.0f, 0.0f);
   const VECTOR2D z2 = maths._VECTOR2DNormalize(&zero2);
@@ -164,7 +164,7 @@ TEST_F(Maths3DTest, ProjectMapsToScreenPixelsWithYDown) {
   for (const Case& c : cases) {
     const VECTOR3D p =
         maths._VECTOR3DProject(c.width, c.height, nullptr, &identity, &identity, &c.point);
-    ExpectVectorNear(p, c.expected, kTolerance, c.name);
+    ExpectVectorNear(p, c.expected, TOLERANCE, c.name);
   }
 
   // World, view and projection are all applied; w divides.
@@ -173,7 +173,7 @@ TEST_F(Maths3DTest, ProjectMapsToScreenPixelsWithYDown) {
   MATRIX3D view = Identity();
   maths._MATRIX3DTranslationXYZ(&view, 5.0f, 0.0f, 0.0f);
   MATRIX3D projection;
-  maths._MATRIX3DPerspectiveFovLH(&projection, kPi / 2, 1.0f, 1.0f, 100.0f);
+  maths._MATRIX3DPerspectiveFovLH(&projection, PI / 2, 1.0f, 1.0f, 100.0f);
   const VECTOR3D origin(0.0f, 0.0f, 0.0f);
   const VECTOR3D p = maths._VECTOR3DProject(320, 480, &world, &view, &projection, &origin);
   EXPECT_NEAR(p.x, (0.5f + 1.0f) * 160.0f, 1e-3f);
@@ -189,16 +189,16 @@ TEST_F(Maths3DTest, UnProjectMapsScreenToNormalisedSpaceWithoutFlippingY) {
   const MATRIX3D identity = Identity();
   const VECTOR3D corner(320.0f, 480.0f, 1.0f);
   ExpectVectorNear(maths._VECTOR3DUnProject(320, 480, &identity, &corner),
-                   VECTOR3D(1.0f, 1.0f, 1.0f), kTolerance, "far corner");
+                   VECTOR3D(1.0f, 1.0f, 1.0f), TOLERANCE, "far corner");
   const VECTOR3D origin(0.0f, 0.0f, 0.0f);
   ExpectVectorNear(maths._VECTOR3DUnProject(320, 480, &identity, &origin),
-                   VECTOR3D(-1.0f, -1.0f, -1.0f), kTolerance, "origin");
+                   VECTOR3D(-1.0f, -1.0f, -1.0f), TOLERANCE, "origin");
 
   MATRIX3D halfW = Identity();
   halfW.m[15] = 0.5f;
   const VECTOR3D centre(160.0f, 240.0f, 0.75f);
   ExpectVectorNear(maths._VECTOR3DUnProject(320, 480, &halfW, &centre),
-                   VECTOR3D(0.0f, 0.0f, 1.0f), kTolerance, "divided by w");
+                   VECTOR3D(0.0f, 0.0f, 1.0f), TOLERANCE, "divided by w");
 
   const MATRIX3D zero = Filled(0.0f);
   ExpectVectorNear(maths._VECTOR3DUnProject(320, 480, &zero, &centre), origin, 0.0f, "w = 0");
@@ -231,7 +231,7 @@ TEST_F(Maths3DTest, SphereVisibilityThroughViewAndProjection) {
   MATRIX3D view = Identity();
   maths._MATRIX3DTranslationXYZ(&view, 0.0f, 0.0f, 20.0f);
   MATRIX3D projection;
-  maths._MATRIX3DPerspectiveFovLH(&projection, kPi / 2, 1.0f, 1.0f, 100.0f);
+  maths._MATRIX3DPerspectiveFovLH(&projection, PI / 2, 1.0f, 1.0f, 100.0f);
   struct Case {
     const char* name;
     VECTOR3D centre;
@@ -265,13 +265,13 @@ TEST_F(Maths3DTest, IdentityEqualityAndTranspose) {
   }
 
   MATRIX3D t;
-  maths._MATRIX3DTranspose(&t, &kA);
-  MATRIX3D inPlace = kA;
+  maths._MATRIX3DTranspose(&t, &A);
+  MATRIX3D inPlace = A;
   maths._MATRIX3DTranspose(&inPlace, &inPlace);
   for (int r = 0; r < 4; ++r) {
     for (int c = 0; c < 4; ++c) {
-      EXPECT_EQ(t.m[4 * r + c], kA.m[4 * c + r]);
-      EXPECT_EQ(inPlace.m[4 * r + c], kA.m[4 * c + r]);
+      EXPECT_EQ(t.m[4 * r + c], A.m[4 * c + r]);
+      EXPECT_EQ(inPlace.m[4 * r + c], A.m[4 * c + r]);
     }
   }
 }
@@ -296,20 +296,20 @@ TEST_F(Maths3DTest, PositionAndAxesUseTheirRows) {
 
 TEST_F(Maths3DTest, MultiplyGivesTheProductWhateverAliases) {
   MATRIX3D out = Filled(9.0f);
-  maths._MATRIX3DMultiply(&out, &kA, &kB);
-  ExpectMatrixNear(out, kAxB, 0.0f, "separate");
+  maths._MATRIX3DMultiply(&out, &A, &B);
+  ExpectMatrixNear(out, AX_B, 0.0f, "separate");
 
-  MATRIX3D m = kA;
-  maths._MATRIX3DMultiply(&m, &m, &kB);
-  ExpectMatrixNear(m, kAxB, 0.0f, "out is a");
+  MATRIX3D m = A;
+  maths._MATRIX3DMultiply(&m, &m, &B);
+  ExpectMatrixNear(m, AX_B, 0.0f, "out is a");
 
-  m = kB;
-  maths._MATRIX3DMultiply(&m, &kA, &m);
-  ExpectMatrixNear(m, kAxB, 0.0f, "out is b");
+  m = B;
+  maths._MATRIX3DMultiply(&m, &A, &m);
+  ExpectMatrixNear(m, AX_B, 0.0f, "out is b");
 
-  m = kB;
+  m = B;
   maths._MATRIX3DMultiply(&m, &m, &m);
-  ExpectMatrixNear(m, kBxB, 0.0f, "square");
+  ExpectMatrixNear(m, BX_B, 0.0f, "square");
 }
 
 TEST_F(Maths3DTest, RowProductsFillOnlyTheirRow) {
@@ -324,13 +324,13 @@ TEST_F(Maths3DTest, RowProductsFillOnlyTheirRow) {
                         {3, &CMaths3D::_MATRIX3DMultiplyCol3}};
   for (const Case& c : cases) {
     MATRIX3D out = Filled(-9.0f);
-    (maths.*c.product)(&out, &kA, &kB);
-    MATRIX3D inPlace = kA;
-    (maths.*c.product)(&inPlace, &inPlace, &kB);
+    (maths.*c.product)(&out, &A, &B);
+    MATRIX3D inPlace = A;
+    (maths.*c.product)(&inPlace, &inPlace, &B);
     for (int i = 0; i < 16; ++i) {
       const bool inRow = i / 4 == c.row;
-      EXPECT_EQ(out.m[i], inRow ? kAxB.m[i] : -9.0f) << "row " << c.row << " entry " << i;
-      EXPECT_EQ(inPlace.m[i], inRow ? kAxB.m[i] : kA.m[i]) << "row " << c.row << " entry " << i;
+      EXPECT_EQ(out.m[i], inRow ? AX_B.m[i] : -9.0f) << "row " << c.row << " entry " << i;
+      EXPECT_EQ(inPlace.m[i], inRow ? AX_B.m[i] : A.m[i]) << "row " << c.row << " entry " << i;
     }
   }
 }
@@ -350,11 +350,11 @@ TEST_F(Maths3DTest, DeterminantOfKnownMatrices) {
   const Case cases[] = {
       {"identity", Identity(), 1.0f},   {"scaled and moved", scaled, 24.0f},
       {"rows swapped", rowsSwapped, -1.0f}, {"rows cycled", cycled, 1.0f},
-      {"rigid", Rigid(), 1.0f},         {"general a", kA, -28.0f},
-      {"general b", kB, 47.0f},          {"singular", singular, 0.0f},
+      {"rigid", Rigid(), 1.0f},         {"general a", A, -28.0f},
+      {"general b", B, 47.0f},          {"singular", singular, 0.0f},
   };
   for (const Case& c : cases) {
-    EXPECT_NEAR(maths._MATRIX3DGetDeterminant(&c.m), c.expected, kTolerance) << c.name;
+    EXPECT_NEAR(maths._MATRIX3DGetDeterminant(&c.m), c.expected, TOLERANCE) << c.name;
   }
 }
 
@@ -372,7 +372,7 @@ TEST_F(Maths3DTest, InverseUndoesAffineTransforms) {
     MATRIX3D inverse = Filled(5.0f);
     float reciprocal = 0.0f;
     maths._MATRIX3DInverse(&inverse, &reciprocal, &c.m);
-    EXPECT_NEAR(reciprocal, c.reciprocal, kTolerance) << c.name;
+    EXPECT_NEAR(reciprocal, c.reciprocal, TOLERANCE) << c.name;
 
     MATRIX3D product;
     maths._MATRIX3DMultiply(&product, &inverse, &c.m);
@@ -412,12 +412,12 @@ TEST_F(Maths3DTest, NoScalingNormalisesTheAxesOrResetsThem) {
   const MATRIX3D rigid = m;
   maths._MATRIX3DScalingXYZ(&m, 2.0f, 3.0f, 0.5f);
   m.m[3] = 0.125f;
-  ExpectVectorNear(maths._MATRIX3DGetScaling(&m), VECTOR3D(2.0f, 3.0f, 0.5f), kTolerance);
+  ExpectVectorNear(maths._MATRIX3DGetScaling(&m), VECTOR3D(2.0f, 3.0f, 0.5f), TOLERANCE);
 
   maths._MATRIX3DNoScaling(&m);
-  ExpectVectorNear(maths._MATRIX3DGetScaling(&m), VECTOR3D(1.0f, 1.0f, 1.0f), kTolerance);
+  ExpectVectorNear(maths._MATRIX3DGetScaling(&m), VECTOR3D(1.0f, 1.0f, 1.0f), TOLERANCE);
   for (int i : {0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14}) {
-    EXPECT_NEAR(m.m[i], rigid.m[i], kTolerance) << i;
+    EXPECT_NEAR(m.m[i], rigid.m[i], TOLERANCE) << i;
   }
   EXPECT_EQ(m.m[3], 0.125f);
 
@@ -468,29 +468,29 @@ TEST_F(Maths3DTest, BuildersMoveAndScalePoints) {
   for (const Case& c : cases) {
     MATRIX3D m = Identity();
     EXPECT_EQ(c.build(&m), &m) << c.name;
-    ExpectVectorNear(Transform(m, VECTOR3D(1.0f, 1.0f, 1.0f)), c.expected, kTolerance, c.name);
+    ExpectVectorNear(Transform(m, VECTOR3D(1.0f, 1.0f, 1.0f)), c.expected, TOLERANCE, c.name);
   }
 }
 
 TEST_F(Maths3DTest, TransformAddedLastIsAppliedFirst) {
   MATRIX3D rotatedThenMoved = Identity();
   maths._MATRIX3DTranslationXYZ(&rotatedThenMoved, 10.0f, 0.0f, 0.0f);
-  maths._MATRIX3DRotationZ(&rotatedThenMoved, kPi / 2);
+  maths._MATRIX3DRotationZ(&rotatedThenMoved, PI / 2);
   ExpectVectorNear(Transform(rotatedThenMoved, VECTOR3D(1.0f, 0.0f, 0.0f)),
-                   VECTOR3D(10.0f, 1.0f, 0.0f), kTolerance, "translate, then rotate");
+                   VECTOR3D(10.0f, 1.0f, 0.0f), TOLERANCE, "translate, then rotate");
 
   MATRIX3D movedThenRotated = Identity();
-  maths._MATRIX3DRotationZ(&movedThenRotated, kPi / 2);
+  maths._MATRIX3DRotationZ(&movedThenRotated, PI / 2);
   maths._MATRIX3DTranslationXYZ(&movedThenRotated, 10.0f, 0.0f, 0.0f);
   ExpectVectorNear(Transform(movedThenRotated, VECTOR3D(1.0f, 0.0f, 0.0f)),
-                   VECTOR3D(0.0f, 11.0f, 0.0f), kTolerance, "rotate, then translate");
+                   VECTOR3D(0.0f, 11.0f, 0.0f), TOLERANCE, "rotate, then translate");
 
   // Angles (x, 0, z): the point turns about z first, then about x.
-  const VECTOR3D angles(kPi / 2, 0.0f, kPi / 2);
+  const VECTOR3D angles(PI / 2, 0.0f, PI / 2);
   MATRIX3D both = Identity();
   maths._MATRIX3DRotation(&both, &angles);
   ExpectVectorNear(Transform(both, VECTOR3D(1.0f, 0.0f, 0.0f)), VECTOR3D(0.0f, 0.0f, 1.0f),
-                   kTolerance, "angles");
+                   TOLERANCE, "angles");
 }
 
 TEST_F(Maths3DTest, RotationsTurnTheAxesTheSameWayInBothForms) {
@@ -508,15 +508,15 @@ TEST_F(Maths3DTest, RotationsTurnTheAxesTheSameWayInBothForms) {
   };
   for (const Case& c : cases) {
     MATRIX3D m = Identity();
-    EXPECT_EQ((maths.*c.rotate)(&m, kPi / 2), &m) << c.name;
-    ExpectVectorNear(Transform(m, c.from), c.to, kTolerance, c.name);
+    EXPECT_EQ((maths.*c.rotate)(&m, PI / 2), &m) << c.name;
+    ExpectVectorNear(Transform(m, c.from), c.to, TOLERANCE, c.name);
 
     // On a full transform, the two-row update must equal the full product.
     MATRIX3D partial = Rigid();
     MATRIX3D full = partial;
     (maths.*c.rotate)(&partial, 0.7f);
     EXPECT_EQ((maths.*c.full)(&full, 0.7f), &full) << c.name;
-    ExpectMatrixNear(partial, full, kTolerance, c.name);
+    ExpectMatrixNear(partial, full, TOLERANCE, c.name);
   }
 
   const VECTOR3D angles(0.4f, -1.2f, 2.5f);
@@ -524,7 +524,7 @@ TEST_F(Maths3DTest, RotationsTurnTheAxesTheSameWayInBothForms) {
   MATRIX3D b = a;
   maths._MATRIX3DRotation(&a, &angles);
   maths._MATRIX3DRotationEx(&b, &angles);
-  ExpectMatrixNear(a, b, kTolerance, "all three");
+  ExpectMatrixNear(a, b, TOLERANCE, "all three");
 }
 
 TEST_F(Maths3DTest, LookAtTurnsTheCameraTowardsTheTarget) {
@@ -543,9 +543,9 @@ TEST_F(Maths3DTest, LookAtTurnsTheCameraTowardsTheTarget) {
     MATRIX3D camera = Filled(0.25f);
     maths._MATRIX3DSetPosition(&camera, &c.eye);
     EXPECT_EQ(maths._MATRIX3DLookAt(&camera, &c.target), &camera) << c.name;
-    ExpectVectorNear(maths._MATRIX3DGetVECT_RIGHT(&camera), c.right, kTolerance, c.name);
-    ExpectVectorNear(maths._MATRIX3DGetVECT_UP(&camera), c.up, kTolerance, c.name);
-    ExpectVectorNear(maths._MATRIX3DGetVECT_AT(&camera), c.at, kTolerance, c.name);
+    ExpectVectorNear(maths._MATRIX3DGetVECT_RIGHT(&camera), c.right, TOLERANCE, c.name);
+    ExpectVectorNear(maths._MATRIX3DGetVECT_UP(&camera), c.up, TOLERANCE, c.name);
+    ExpectVectorNear(maths._MATRIX3DGetVECT_AT(&camera), c.at, TOLERANCE, c.name);
     ExpectVectorNear(maths._MATRIX3DGetPosition(&camera), c.eye, 0.0f, c.name);
     for (int i : {3, 7, 11, 15}) {
       EXPECT_EQ(camera.m[i], 0.25f) << c.name << " entry " << i;
@@ -567,11 +567,11 @@ TEST_F(Maths3DTest, LookAtCameraKeepsThePosition) {
   MATRIX3D m = Identity();
   maths._MATRIX3DSetPositionXYZ(&m, 1.0f, 2.0f, 3.0f);
   MATRIX3D camera = Identity();
-  maths._MATRIX3DRotationY(&camera, kPi / 2);
+  maths._MATRIX3DRotationY(&camera, PI / 2);
   maths._MATRIX3DTranslationXYZ(&camera, 50.0f, 60.0f, 70.0f);
   EXPECT_EQ(maths._MATRIX3DLookAtCamera(&m, &camera), &m);
   ExpectVectorNear(maths._MATRIX3DGetPosition(&m), VECTOR3D(1.0f, 2.0f, 3.0f), 0.0f);
-  ExpectVectorNear(maths._MATRIX3DGetVECT_AT(&m), VECTOR3D(1.0f, 0.0f, 0.0f), kTolerance);
+  ExpectVectorNear(maths._MATRIX3DGetVECT_AT(&m), VECTOR3D(1.0f, 0.0f, 0.0f), TOLERANCE);
 }
 
 TEST_F(Maths3DTest, PerspectiveProjectionsReplaceTheMatrix) {
@@ -588,16 +588,16 @@ TEST_F(Maths3DTest, PerspectiveProjectionsReplaceTheMatrix) {
   };
   for (const Case& c : cases) {
     MATRIX3D m = Filled(4.0f);
-    EXPECT_EQ((maths.*c.build)(&m, kPi / 2, 1.0f, 1.0f, 2.0f), &m) << c.name;
-    ExpectMatrixNear(m, FromEntries(c.expected), kTolerance, c.name);
+    EXPECT_EQ((maths.*c.build)(&m, PI / 2, 1.0f, 1.0f, 2.0f), &m) << c.name;
+    ExpectMatrixNear(m, FromEntries(c.expected), TOLERANCE, c.name);
   }
 
   MATRIX3D wide;
   maths._MATRIX3DPerspectiveFovLH(&wide, 2.0f * atanf(0.5f), 2.0f, 1.0f, 3.0f);
-  EXPECT_NEAR(wide.m[0], 1.0f, kTolerance);
-  EXPECT_NEAR(wide.m[5], 2.0f, kTolerance);
-  EXPECT_NEAR(wide.m[10], 1.5f, kTolerance);
-  EXPECT_NEAR(wide.m[14], -1.5f, kTolerance);
+  EXPECT_NEAR(wide.m[0], 1.0f, TOLERANCE);
+  EXPECT_NEAR(wide.m[5], 2.0f, TOLERANCE);
+  EXPECT_NEAR(wide.m[10], 1.5f, TOLERANCE);
+  EXPECT_NEAR(wide.m[14], -1.5f, TOLERANCE);
 }
 
 TEST_F(Maths3DTest, OrthoScalesAboutTheOriginOnly) {
@@ -617,11 +617,11 @@ TEST_F(Maths3DTest, ClipAndViewportMatrices) {
   maths._MATRIX3DPerspectiveClipVs(&clip, &viewport, 320, 480);
   ExpectMatrixNear(viewport, FromEntries({320, 0, 0, 0, 0, -480, 0, 0, 0, 0, 1, 0, 0, 480, 0, 1}),
                    0.0f, "viewport");
-  EXPECT_NEAR(clip.m[0], 2.0f / 4.05f, kTolerance);
-  EXPECT_NEAR(clip.m[5], 2.0f / 4.68f, kTolerance);
+  EXPECT_NEAR(clip.m[0], 2.0f / 4.05f, TOLERANCE);
+  EXPECT_NEAR(clip.m[5], 2.0f / 4.68f, TOLERANCE);
   EXPECT_EQ(clip.m[10], 0.5f);
-  EXPECT_NEAR(clip.m[12], -1.0f + 4.01f / 4.05f, kTolerance);
-  EXPECT_NEAR(clip.m[13], 1.0f - 0.25f / 4.68f, kTolerance);
+  EXPECT_NEAR(clip.m[12], -1.0f + 4.01f / 4.05f, TOLERANCE);
+  EXPECT_NEAR(clip.m[13], 1.0f - 0.25f / 4.68f, TOLERANCE);
   EXPECT_EQ(clip.m[14], 0.5f);
   EXPECT_EQ(clip.m[15], 1.0f);
   EXPECT_EQ(clip.m[1], 0.0f);
@@ -707,7 +707,7 @@ TEST_F(Maths3DTest, RayTriangleDistanceIsSigned) {
   };
   for (const Case& t : cases) {
     EXPECT_NEAR(maths._TRIANGLE3DGetCollision(t.origin, t.direction, a, b, c), t.expected,
-                kTolerance)
+                TOLERANCE)
         << t.name;
   }
   const VECTOR3D flat(1.0f, -1.0f, 0.0f);

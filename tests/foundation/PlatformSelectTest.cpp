@@ -107,7 +107,7 @@ TEST(PlatformSelectTest, ValidPlatformTurnsRowsIntoDeviceIndexes) {
     int32_t result;
     uint16_t rendererAfter, audioAfter, inputAfter, networkAfter;
   };
-  const char* const kLongName = "OpenGLES 1.1 with more behind it";
+  const char* const LONG_NAME = "OpenGLES 1.1 with more behind it";
   const Case cases[] = {
       {"one OpenGL ES device", {"OpenGLES 1.1"}, 4, 0, 0, 0, RESULT_OK, 0, 0, 0, 0},
       {"OpenGL ES second", {"OpenGL 1.2", "OpenGLES 1.1"}, 4, 0, 0, 0, RESULT_OK, 1, 0, 0, 0},
@@ -115,7 +115,7 @@ TEST(PlatformSelectTest, ValidPlatformTurnsRowsIntoDeviceIndexes) {
        0, 0, 0},
       {"no device", {}, 4, 0, 0, 0, RESULT_FAILED, 4, 0, 0, 0},
       {"names differ in case", {"openGLES 1.1"}, 4, 0, 0, 0, RESULT_FAILED, 4, 0, 0, 0},
-      {"name with more behind it", {kLongName}, 4, 0, 0, 0, RESULT_FAILED, 4, 0, 0, 0},
+      {"name with more behind it", {LONG_NAME}, 4, 0, 0, 0, RESULT_FAILED, 4, 0, 0, 0},
       {"audio asked, none enumerated", {"OpenGLES 1.1"}, 4, 1, 0, 0, RESULT_FAILED, 0, 1, 0, 0},
       {"every kind enumerated",
        {"Default OS Network", "Default OS Input", "OpenGLES 1.1", "Default OS Audio"}, 4, 1, 1,

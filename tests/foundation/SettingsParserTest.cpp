@@ -11,15 +11,15 @@
 
 namespace {
 
-constexpr char kMissing[] = "<missing>";
+constexpr char MISSING[] = "<missing>";
 
-// The value the reader gives for section/key of text, or kMissing.
+// The value the reader gives for section/key of text, or MISSING.
 std::string Lookup(const std::string& text, const char* section, const char* key) {
   CUtilsParametersStatic reader(text.data(), static_cast<uint32_t>(text.size()));
   char out[SETTINGS_VALUE_SIZE];
-  return reader.ReadString(section, key, kMissing, out, sizeof(out)) == RESULT_OK
+  return reader.ReadString(section, key, MISSING, out, sizeof(out)) == RESULT_OK
              ? std::string(out)
-             : std::string(kMissing);
+             : std::string(MISSING);
 }
 
 struct LookupCase {
@@ -56,31 +56,31 @@ TEST(SettingsReaderTest, FindsValuesAsTheTextFormatDefines) {
       {"trailing comment and blanks stay", "[A]\r\nK = 1 // c=2  \r\n", "A", "K", "1 // c=2  "},
       {"empty value is found", "[A]\r\nK =\r\n", "A", "K", ""},
       {"first duplicate wins", "[A]\r\nK = 1\r\nK = 2\r\n", "A", "K", "1"},
-      {"key case matters", "[A]\r\nk = 1\r\n", "A", "K", kMissing},
-      {"longer key in the text", "[A]\r\nKEY2 = 1\r\n", "A", "KEY", kMissing},
+      {"key case matters", "[A]\r\nk = 1\r\n", "A", "K", MISSING},
+      {"longer key in the text", "[A]\r\nKEY2 = 1\r\n", "A", "KEY", MISSING},
       {"shorter key in the text", "[A]\r\nKE = 1\r\nKEY = 2\r\n", "A", "KEY", "2"},
-      {"semicolon comment line", "[A]\r\n;K = 1\r\n", "A", "K", kMissing},
-      {"slash comment line", "[A]\r\n// K = 1\r\n", "A", "K", kMissing},
-      {"semicolon before =", "[A]\r\nK ; = 1\r\n", "A", "K", kMissing},
-      {"slash before =", "[A]\r\nK/ = 1\r\n", "A", "K", kMissing},
-      {"line without =", "[A]\r\nK 1\r\n", "A", "K", kMissing},
-      {"missing section", "[B]\r\nK = 1\r\n", "A", "K", kMissing},
-      {"key before its header", "K = 1\r\n[A]\r\n", "A", "K", kMissing},
+      {"semicolon comment line", "[A]\r\n;K = 1\r\n", "A", "K", MISSING},
+      {"slash comment line", "[A]\r\n// K = 1\r\n", "A", "K", MISSING},
+      {"semicolon before =", "[A]\r\nK ; = 1\r\n", "A", "K", MISSING},
+      {"slash before =", "[A]\r\nK/ = 1\r\n", "A", "K", MISSING},
+      {"line without =", "[A]\r\nK 1\r\n", "A", "K", MISSING},
+      {"missing section", "[B]\r\nK = 1\r\n", "A", "K", MISSING},
+      {"key before its header", "K = 1\r\n[A]\r\n", "A", "K", MISSING},
       {"section stays on for later sections", "[A]\r\nX = 0\r\n[B]\r\nK = 1\r\n", "A", "K",
        "1"},
       {"earlier section skipped", "[B]\r\nK = 1\r\n[A]\r\nK = 2\r\n", "A", "K", "2"},
       {"header with blanks and a comment", " [ F O G ]\t; note\r\nK = 1\r\n", "FOG", "K",
        "1"},
-      {"header behind a semicolon", "; [FOG]\r\nK = 1\r\n", "FOG", "K", kMissing},
-      {"header in lower case", "[fog]\r\nK = 1\r\n", "FOG", "K", kMissing},
-      {"longer section name", "[FOGGY]\r\nK = 1\r\n", "FOG", "K", kMissing},
-      {"header without ]", "[FOG\r\nK = 1\r\n", "FOG", "K", kMissing},
-      {"last line without line end", "[A]\r\nK = 1", "A", "K", kMissing},
+      {"header behind a semicolon", "; [FOG]\r\nK = 1\r\n", "FOG", "K", MISSING},
+      {"header in lower case", "[fog]\r\nK = 1\r\n", "FOG", "K", MISSING},
+      {"longer section name", "[FOGGY]\r\nK = 1\r\n", "FOG", "K", MISSING},
+      {"header without ]", "[FOG\r\nK = 1\r\n", "FOG", "K", MISSING},
+      {"last line without line end", "[A]\r\nK = 1", "A", "K", MISSING},
       {"258-character line is whole", "[A]\r\n" + line258 + "\r\n", "A", "K",
        std::string(256, 'v')},
       {"300-byte line keeps 259 bytes", "[A]\r\n" + line300 + "\r\nN = 1\r\n", "A", "LONG",
        std::string(254, 'x')},
-      {"300-byte line tail is no line", "[A]\r\n" + line300 + "\r\n", "A", "TAIL", kMissing},
+      {"300-byte line tail is no line", "[A]\r\n" + line300 + "\r\n", "A", "TAIL", MISSING},
       {"line after a long line", "[A]\r\n" + line300 + "\nN = 1\r\n", "A", "N", "1"},
   };
   for (const LookupCase& c : cases) {

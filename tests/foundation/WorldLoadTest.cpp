@@ -213,11 +213,11 @@ TEST_F(WorldLoad, ColourComponentsArePackedWithoutMasking) {
 }
 
 TEST_F(WorldLoad, FailuresStopAtTheFailingStep) {
-  constexpr int32_t kOwnCode = static_cast<int32_t>(0x80000007u);
+  constexpr int32_t OWN_CODE = static_cast<int32_t>(0x80000007u);
   struct Case {
     const char* name;
     uint32_t deviceId;
-    const char* failing;  // call made to fail with kOwnCode, or null
+    const char* failing;  // call made to fail with OWN_CODE, or null
     bool installNull;
     int32_t result;
     Calls calls;
@@ -225,13 +225,13 @@ TEST_F(WorldLoad, FailuresStopAtTheFailingStep) {
   const Case cases[] = {
       {"OpenGL 1.2 cannot be selected", 0x01000008, nullptr, false, RESULT_FAILED, {}},
       {"no renderer asked", DEVICE_ID_OS_AUDIO, nullptr, false, RESULT_FAILED, {}},
-      {"information entry fails", DEVICE_ID_OPENGLES, "GetInfos", false, kOwnCode,
+      {"information entry fails", DEVICE_ID_OPENGLES, "GetInfos", false, OWN_CODE,
        {"GetInfos"}},
       {"install returns null", DEVICE_ID_OPENGLES, nullptr, true, RESULT_FAILED,
        {"GetInfos", "Install"}},
-      {"engine load fails", DEVICE_ID_OPENGLES, "Engine::Load", false, kOwnCode,
+      {"engine load fails", DEVICE_ID_OPENGLES, "Engine::Load", false, OWN_CODE,
        {"GetInfos", "Install", "Engine::Load"}},
-      {"fog fails", DEVICE_ID_OPENGLES, "Engine::FogingInit", false, kOwnCode,
+      {"fog fails", DEVICE_ID_OPENGLES, "Engine::FogingInit", false, OWN_CODE,
        {"GetInfos", "Install", "Engine::Load", "Engine::FogingInit"}},
   };
   for (const Case& c : cases) {
@@ -240,7 +240,7 @@ TEST_F(WorldLoad, FailuresStopAtTheFailingStep) {
     world.GetpftEngine()->m_tabRenderer[3] = fake::RendererTriple();
     world.GetpftEngine()->m_tabRenderer[PFT_RENDERER_OPENGLES] = fake::RendererTriple();
     fake::Recorder::Reset();
-    if (c.failing) fake::Recorder::Get().results[c.failing] = kOwnCode;
+    if (c.failing) fake::Recorder::Get().results[c.failing] = OWN_CODE;
     fake::Recorder::Get().installReturnsNull = c.installNull;
     EXPECT_EQ(world.Load(&g_surface, 320, 480, 32, false, ORIENTATION_PORTRAIT, false,
                          c.deviceId, nullptr),

@@ -42,11 +42,11 @@ void FuzzImage(const uint8_t* data, size_t size, const char* name) {
   texture.MakeTextureFromAddress(data, static_cast<uint32_t>(size), 0, name);
 
   // The entry behind looks like the tail of an image, to tempt a reader that reads on.
-  static const uint8_t kBehind[] = {0xFF, 0xD9, 0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42,
+  static const uint8_t BEHIND[] = {0xFF, 0xD9, 0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42,
                                     0x60, 0x82, 0x80, 1,  2, 3};
   std::vector<uint8_t> package;
   AppendEntry(&package, name, data, size);
-  AppendEntry(&package, "behind.bin", kBehind, sizeof(kBehind));
+  AppendEntry(&package, "behind.bin", BEHIND, sizeof(BEHIND));
   _RES_PACKER packer = {};
   packer.m_pFile = fmemopen(package.data(), package.size(), "rb");
   if (packer.m_pFile == nullptr) return;

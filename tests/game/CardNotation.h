@@ -9,11 +9,11 @@
 #include "game/GameItems.h"
 
 inline CARD_ITEM ParseCard(const char* text) {
-  static const char kValues[] = "A23456789TJQK";
-  static const char kSuits[] = "HDCS";
+  static const char VALUES[] = "A23456789TJQK";
+  static const char SUITS[] = "HDCS";
   CARD_ITEM card = {};
-  card.m_bValue = static_cast<uint8_t>(strchr(kValues, text[0]) - kValues);
-  card.m_bSuit = static_cast<uint8_t>(strchr(kSuits, text[1]) - kSuits);
+  card.m_bValue = static_cast<uint8_t>(strchr(VALUES, text[0]) - VALUES);
+  card.m_bSuit = static_cast<uint8_t>(strchr(SUITS, text[1]) - SUITS);
   return card;
 }
 

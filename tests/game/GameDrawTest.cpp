@@ -11,37 +11,37 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
-constexpr int32_t kSlideFrames = 17;
-constexpr float kScreenW = kScreenWidth;
+constexpr float PI = 3.14159265f;
+constexpr int32_t SLIDE_FRAMES = 17;
+constexpr float SCREEN_W = SCREEN_WIDTH;
 
 // Places of the landscape view where the table shows felt or an empty card slot and the help
 // picture its blue panel.
-constexpr ViewPoint kFeltPlaces[] = {{30.0f, 200.0f},  {100.0f, 120.0f}, {150.0f, 138.0f},
+constexpr ViewPoint FELT_PLACES[] = {{30.0f, 200.0f},  {100.0f, 120.0f}, {150.0f, 138.0f},
                                      {240.0f, 150.0f}, {330.0f, 138.0f}, {400.0f, 110.0f},
                                      {145.0f, 239.0f}, {240.0f, 250.0f}, {20.0f, 280.0f}};
 
 // Offsets from a card's centre, in screen pixels: a spot of bare paper on every face; a spot
 // of the red field of the back on either side along x; just past the card's edge along x.
-constexpr float kPaperDx = -12.0f;
-constexpr float kPaperDy = -23.0f;
-constexpr float kBackInside = 30.0f;
-constexpr float kPastEdge = 46.0f;
+constexpr float PAPER_DX = -12.0f;
+constexpr float PAPER_DY = -23.0f;
+constexpr float BACK_INSIDE = 30.0f;
+constexpr float PAST_EDGE = 46.0f;
 // Where the held marker lies (on paper for a card without it); 5 past the edge of a card in
 // its place along x, inside a card raised by 7; the spot of the shadow shifted by -10.
-constexpr float kMarkerDx = 37.0f;
-constexpr float kMarkerDy = 17.0f;
-constexpr float kRaisedEdge = 42.0f + 5.0f;
-constexpr float kShadowDx = -47.0f;
+constexpr float MARKER_DX = 37.0f;
+constexpr float MARKER_DY = 17.0f;
+constexpr float RAISED_EDGE = 42.0f + 5.0f;
+constexpr float SHADOW_DX = -47.0f;
 // Along the axes from a button's centre: bezel when the button is drawn above about 1.03 of
 // its size; well or felt below about 0.95.
-constexpr float kBezelWide = 26.0f;
-constexpr float kBezelNarrow = 24.0f;
+constexpr float BEZEL_WIDE = 26.0f;
+constexpr float BEZEL_NARROW = 24.0f;
 // A little more than one period of the pulse, 0.06 radians a frame.
-constexpr int32_t kPulseFrames = 110;
+constexpr int32_t PULSE_FRAMES = 110;
 // The win line, in the landscape view.
-constexpr ViewPoint kWinAreaFirst = {240.0f, 44.0f};
-constexpr ViewPoint kWinAreaLast = {400.0f, 80.0f};
+constexpr ViewPoint WIN_AREA_FIRST = {240.0f, 44.0f};
+constexpr ViewPoint WIN_AREA_LAST = {400.0f, 80.0f};
 
 struct Channels {
   int32_t r, g, b;
@@ -96,15 +96,15 @@ float SlideX(uint32_t card, float p) {
   return (CARD_CENTRE[card].x + start) * p - start;
 }
 
-bool OnScreenX(float x) { return x >= 0.0f && x < kScreenW; }
+bool OnScreenX(float x) { return x >= 0.0f && x < SCREEN_W; }
 
 class GameDrawTest : public LoadedGameTest {
  protected:
   // Loads, touches the help screen away and waits for its slide to end.
   void LoadToTable() {
     ASSERT_EQ(LoadWorld(), RESULT_OK) << TraceText();
-    Tap(kScreenW / 2.0f, kScreenHeight / 2.0f);
-    Frames(kSlideFrames - 2);
+    Tap(SCREEN_W / 2.0f, SCREEN_HEIGHT / 2.0f);
+    Frames(SLIDE_FRAMES - 2);
     ASSERT_EQ(m_world->m_fHelpSlide, 0.0f);
   }
 
@@ -123,15 +123,15 @@ class GameDrawTest : public LoadedGameTest {
 
   // The table without cards at each card's shadow spot.
   void KeepFeltUnderShadows() {
-    for (uint32_t i = 0; i < HAND_SIZE; i++) m_feltUnderShadow[i] = CardPixel(i, kShadowDx);
+    for (uint32_t i = 0; i < HAND_SIZE; i++) m_feltUnderShadow[i] = CardPixel(i, SHADOW_DX);
   }
 
   bool ShadowShown(uint32_t card) const {
-    return Brightness(CardPixel(card, kShadowDx)) * 5 < Brightness(m_feltUnderShadow[card]) * 4;
+    return Brightness(CardPixel(card, SHADOW_DX)) * 5 < Brightness(m_feltUnderShadow[card]) * 4;
   }
 
   bool ShadowAbsent(uint32_t card) const {
-    return Near(CardPixel(card, kShadowDx), Rgb(m_feltUnderShadow[card]), 8);
+    return Near(CardPixel(card, SHADOW_DX), Rgb(m_feltUnderShadow[card]), 8);
   }
 
   // A back with its centre at x along the card's row: its red field on both sides of the
@@ -139,8 +139,8 @@ class GameDrawTest : public LoadedGameTest {
   void ExpectBackAt(uint32_t card, float x) const {
     const float y = CARD_CENTRE[card].y;
     for (const float side : {-1.0f, 1.0f}) {
-      const float inside = x + side * kBackInside;
-      const float outside = x + side * kPastEdge;
+      const float inside = x + side * BACK_INSIDE;
+      const float outside = x + side * PAST_EDGE;
       if (OnScreenX(inside)) {
         EXPECT_TRUE(IsRed(Pixel(inside, y))) << "card " << card << " x " << inside;
       }
@@ -152,8 +152,8 @@ class GameDrawTest : public LoadedGameTest {
 
   // A face lying in its place, not raised.
   void ExpectFaceInPlace(uint32_t card) const {
-    EXPECT_TRUE(IsPaper(CardPixel(card, kPaperDx, kPaperDy))) << "card " << card;
-    EXPECT_TRUE(IsFelt(CardPixel(card, kRaisedEdge))) << "card " << card;
+    EXPECT_TRUE(IsPaper(CardPixel(card, PAPER_DX, PAPER_DY))) << "card " << card;
+    EXPECT_TRUE(IsFelt(CardPixel(card, RAISED_EDGE))) << "card " << card;
   }
 
   // The number of pixels of the landscape box from first to last that pass test.
@@ -191,7 +191,7 @@ class GameDrawTest : public LoadedGameTest {
 TEST_F(GameDrawTest, HelpScreenCoversTheTableAfterLoad) {
   ASSERT_EQ(LoadWorld(), RESULT_OK) << TraceText();
   Frame();
-  for (const ViewPoint& place : kFeltPlaces) {
+  for (const ViewPoint& place : FELT_PLACES) {
     EXPECT_TRUE(IsHelpBlue(ViewPixel(place))) << place.x << ", " << place.y;
   }
   // Its gold title across the top.
@@ -205,25 +205,25 @@ TEST_F(GameDrawTest, HelpScreenCoversTheTableAfterLoad) {
 
 TEST_F(GameDrawTest, HelpSlidesOutWithASineEasingAfterATouch) {
   ASSERT_EQ(LoadWorld(), RESULT_OK) << TraceText();
-  Tap(kScreenW / 2.0f, kScreenHeight / 2.0f);
+  Tap(SCREEN_W / 2.0f, SCREEN_HEIGHT / 2.0f);
   // Either side of the help picture's right edge along the screen's x, a few frames after
   // the touch, on a row clear of texts (a linear slide would lag far behind the edge).
-  constexpr float kRow = kScreenHeight - 145.0f;
-  constexpr float kMargin = 12.0f;
+  constexpr float ROW = SCREEN_HEIGHT - 145.0f;
+  constexpr float MARGIN = 12.0f;
   int32_t frames = 2;
   for (const int32_t since : {8, 11, 16}) {
     Frames(since - frames);
     frames = since;
-    const float edge = kScreenW * sinf(kPi / 2.0f * m_world->m_fHelpSlide);
-    EXPECT_TRUE(IsHelpBlue(Pixel(edge - kMargin, kRow))) << since << " frames";
-    EXPECT_FALSE(IsHelpBlue(Pixel(edge + kMargin, kRow))) << since << " frames";
+    const float edge = SCREEN_W * sinf(PI / 2.0f * m_world->m_fHelpSlide);
+    EXPECT_TRUE(IsHelpBlue(Pixel(edge - MARGIN, ROW))) << since << " frames";
+    EXPECT_FALSE(IsHelpBlue(Pixel(edge + MARGIN, ROW))) << since << " frames";
   }
   // The last sliver, at the left of the screen, is gone at the end of the slide.
-  ASSERT_TRUE(IsHelpBlue(Pixel(kMargin / 2.0f, kRow)));
-  Frames(kSlideFrames - frames);
+  ASSERT_TRUE(IsHelpBlue(Pixel(MARGIN / 2.0f, ROW)));
+  Frames(SLIDE_FRAMES - frames);
   EXPECT_EQ(m_world->m_fHelpSlide, 0.0f);
-  EXPECT_FALSE(IsHelpBlue(Pixel(kMargin / 2.0f, kRow)));
-  for (const ViewPoint& place : kFeltPlaces) {
+  EXPECT_FALSE(IsHelpBlue(Pixel(MARGIN / 2.0f, ROW)));
+  for (const ViewPoint& place : FELT_PLACES) {
     EXPECT_TRUE(IsFelt(ViewPixel(place))) << place.x << ", " << place.y;
   }
 }
@@ -244,8 +244,8 @@ TEST_F(GameDrawTest, BetDrawsOneChipPerCreditAndNoCards) {
     // The fifth credit deals at once; below it no card is drawn.
     if (bet == MAX_BET) continue;
     for (uint32_t card = 0; card < HAND_SIZE; card++) {
-      EXPECT_TRUE(IsFelt(CardPixel(card, kPaperDx, kPaperDy))) << "card " << card;
-      EXPECT_TRUE(IsFelt(CardPixel(card, kBackInside))) << "card " << card;
+      EXPECT_TRUE(IsFelt(CardPixel(card, PAPER_DX, PAPER_DY))) << "card " << card;
+      EXPECT_TRUE(IsFelt(CardPixel(card, BACK_INSIDE))) << "card " << card;
     }
   }
 }
@@ -258,8 +258,8 @@ TEST_F(GameDrawTest, DealSlidesBacksInAndTurnsThemOver) {
   // Early in the slide no back has reached its place.
   ASSERT_EQ(m_world->m_dwGameState, GAME_STATE_DEAL);
   for (uint32_t card = 0; card < HAND_SIZE; card++) {
-    EXPECT_FALSE(IsRed(CardPixel(card, -kBackInside))) << "card " << card;
-    EXPECT_FALSE(IsRed(CardPixel(card, kBackInside))) << "card " << card;
+    EXPECT_FALSE(IsRed(CardPixel(card, -BACK_INSIDE))) << "card " << card;
+    EXPECT_FALSE(IsRed(CardPixel(card, BACK_INSIDE))) << "card " << card;
   }
   for (const int32_t frames : {0, 8, 12}) {
     Frames(frames);
@@ -274,13 +274,13 @@ TEST_F(GameDrawTest, DealSlidesBacksInAndTurnsThemOver) {
   Frames(10);
   ASSERT_LT(m_world->m_fAnimation, 0.5f);
   for (uint32_t card = 0; card < HAND_SIZE; card++) {
-    EXPECT_TRUE(IsRed(CardPixel(card, kBackInside))) << "card " << card;
+    EXPECT_TRUE(IsRed(CardPixel(card, BACK_INSIDE))) << "card " << card;
   }
   Frames(20);
   ASSERT_EQ(m_world->m_dwGameState, GAME_STATE_TURN);
   ASSERT_GT(m_world->m_fAnimation, 0.8f);
   for (uint32_t card = 0; card < HAND_SIZE; card++) {
-    EXPECT_TRUE(IsPaper(CardPixel(card, kPaperDx, kPaperDy))) << "card " << card;
+    EXPECT_TRUE(IsPaper(CardPixel(card, PAPER_DX, PAPER_DY))) << "card " << card;
     EXPECT_TRUE(ShadowShown(card)) << "card " << card;
   }
   FramesUntilStateLeaves(GAME_STATE_TURN);
@@ -297,8 +297,8 @@ TEST_F(GameDrawTest, HeldCardsAreRaisedWithTheirMarkerOthersLieOnTheirShadow) {
   for (uint32_t card = 0; card < HAND_SIZE; card++) {
     const bool held = card == 1 || card == 3;
     ASSERT_EQ(m_world->m_tabCard[card].m_bHold, held ? 1 : 0);
-    const uint16_t marker = CardPixel(card, kMarkerDx, kMarkerDy);
-    const uint16_t edge = CardPixel(card, kRaisedEdge);
+    const uint16_t marker = CardPixel(card, MARKER_DX, MARKER_DY);
+    const uint16_t edge = CardPixel(card, RAISED_EDGE);
     if (held) {
       EXPECT_TRUE(IsRed(marker)) << "card " << card;
       EXPECT_TRUE(IsPaper(edge)) << "card " << card;
@@ -337,14 +337,14 @@ TEST_F(GameDrawTest, DrawSlidesDiscardsOutAndShowsTheResult) {
   ASSERT_EQ(m_world->m_dwGameState, GAME_STATE_RESULT);
   for (uint32_t card = 0; card < HAND_SIZE; card++) {
     ExpectFaceInPlace(card);
-    EXPECT_TRUE(IsPaper(CardPixel(card, kMarkerDx, kMarkerDy))) << "card " << card;
+    EXPECT_TRUE(IsPaper(CardPixel(card, MARKER_DX, MARKER_DY))) << "card " << card;
     EXPECT_TRUE(ShadowAbsent(card)) << "card " << card;
   }
   // The win line shows only for a win.
   for (const uint32_t win : {0u, 1u, 25u, 0u}) {
     m_world->m_dwWin = win;
     Frame();
-    const int32_t text = CountInView(kWinAreaFirst, kWinAreaLast, IsWhiteText);
+    const int32_t text = CountInView(WIN_AREA_FIRST, WIN_AREA_LAST, IsWhiteText);
     if (win == 0) {
       EXPECT_EQ(text, 0);
     } else {
@@ -395,21 +395,21 @@ TEST_F(GameDrawTest, DisabledButtonsAreDimmedEnabledOnesPulse) {
 
   // Over one period of the pulse the Help button grows past and shrinks below its size along
   // each axis; the disabled Bet button stays at 0.9 of it.
-  const GAME_POINT kAxes[] = {{1.0f, 0.0f}, {0.0f, 1.0f}};
+  const GAME_POINT AXES[] = {{1.0f, 0.0f}, {0.0f, 1.0f}};
   const auto along = [this](uint8_t button, const GAME_POINT& axis, float distance) {
     return Pixel(BUTTON_CENTRE[button].x + axis.x * distance,
                  BUTTON_CENTRE[button].y + axis.y * distance);
   };
-  for (const GAME_POINT& axis : kAxes) {
-    const uint16_t still = along(BUTTON_BET, axis, kBezelNarrow);
+  for (const GAME_POINT& axis : AXES) {
+    const uint16_t still = along(BUTTON_BET, axis, BEZEL_NARROW);
     EXPECT_TRUE(IsFelt(still));
     bool grown = false;
     bool shrunk = false;
-    for (int32_t frame = 0; frame < kPulseFrames; frame++) {
+    for (int32_t frame = 0; frame < PULSE_FRAMES; frame++) {
       Frame();
-      grown = grown || IsGrey(along(BUTTON_HELP, axis, kBezelWide));
-      shrunk = shrunk || IsFelt(along(BUTTON_HELP, axis, kBezelNarrow));
-      EXPECT_EQ(along(BUTTON_BET, axis, kBezelNarrow), still) << "frame " << frame;
+      grown = grown || IsGrey(along(BUTTON_HELP, axis, BEZEL_WIDE));
+      shrunk = shrunk || IsFelt(along(BUTTON_HELP, axis, BEZEL_NARROW));
+      EXPECT_EQ(along(BUTTON_BET, axis, BEZEL_NARROW), still) << "frame " << frame;
     }
     EXPECT_TRUE(grown) << "axis " << axis.x << ", " << axis.y;
     EXPECT_TRUE(shrunk) << "axis " << axis.x << ", " << axis.y;
@@ -450,7 +450,7 @@ TEST_F(GameDrawTest, OpenDialogShowsOnlyItsBoxOverTheCapturedTable) {
   TapButton(BUTTON_BET);
   TapButton(BUTTON_DEAL);
   Frames(8);
-  const float backX = SlideX(0, m_world->m_fAnimation) + kBackInside;
+  const float backX = SlideX(0, m_world->m_fAnimation) + BACK_INSIDE;
   const float backY = CARD_CENTRE[0].y;
   // The new-game corner opens the question mid-deal; the fade-in ends within 20 frames.
   Tap(300.0f, 100.0f);
@@ -459,9 +459,9 @@ TEST_F(GameDrawTest, OpenDialogShowsOnlyItsBoxOverTheCapturedTable) {
   // The strips of the screen beside the box: the first card, the chips, the last card.
   const auto strips = [this]() {
     std::vector<uint16_t> pixels;
-    for (float y = 0.0f; y < kScreenHeight; y += 1.0f) {
+    for (float y = 0.0f; y < SCREEN_HEIGHT; y += 1.0f) {
       if (y >= 70.0f && y < 410.0f) continue;
-      for (float x = 0.0f; x < kScreenW; x += 1.0f) pixels.push_back(Pixel(x, y));
+      for (float x = 0.0f; x < SCREEN_W; x += 1.0f) pixels.push_back(Pixel(x, y));
     }
     return pixels;
   };

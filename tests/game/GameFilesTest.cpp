@@ -116,8 +116,8 @@ class GameFiles : public GameWorldTest {
   TempDir dir;
 };
 
-const uint8_t kNoHolds[5] = {0, 0, 0, 0, 0};
-const uint8_t kAllHeld[5] = {1, 1, 1, 1, 1};
+const uint8_t NO_HOLDS[5] = {0, 0, 0, 0, 0};
+const uint8_t ALL_HELD[5] = {1, 1, 1, 1, 1};
 
 TEST_F(GameFiles, RestoresSavedGamesExactly) {
   struct Case {
@@ -134,16 +134,16 @@ TEST_F(GameFiles, RestoresSavedGamesExactly) {
        {0, 0, 1, 0}},
       // The stored win was paid before saving: it is shown, not added again.
       {"result",
-       SavedGameFixture().Head(GAME_STATE_RESULT, 110, 5, 10, 0).Cards("4C 4D 9H 9S KC", kNoHolds),
+       SavedGameFixture().Head(GAME_STATE_RESULT, 110, 5, 10, 0).Cards("4C 4D 9H 9S KC", NO_HOLDS),
        STRING_TWO_PAIRS,
        {0, 0, 0, 1}},
       {"bet",
-       SavedGameFixture().Head(GAME_STATE_BET, 98, 2, 0, 1).Cards("2H 3H 4H 5H 6H", kNoHolds),
+       SavedGameFixture().Head(GAME_STATE_BET, 98, 2, 0, 1).Cards("2H 3H 4H 5H 6H", NO_HOLDS),
        STRING_PLACE_BET,
        {1, 1, 1, 0}},
       // Bet on the first hand of a run: the cards are still the world's zero-filled ones.
       {"bet before any deal",
-       SavedGameFixture().Head(GAME_STATE_BET, 99, 1, 0, 1).Cards("AH AH AH AH AH", kNoHolds),
+       SavedGameFixture().Head(GAME_STATE_BET, 99, 1, 0, 1).Cards("AH AH AH AH AH", NO_HOLDS),
        STRING_PLACE_BET,
        {1, 1, 1, 0}},
   };
@@ -184,7 +184,7 @@ TEST_F(GameFiles, RestoredCardsAreNotDealtAgain) {
     INIT_RANDOM_INTERNAL(world.GetSharedInfos(), seed);
     world.InitGameState(true);
     WriteBytes(SavePath(),
-               SavedGameFixture().Head(GAME_STATE_BET, 98, 2, 0, 1).Cards(stored, kNoHolds).bytes);
+               SavedGameFixture().Head(GAME_STATE_BET, 98, 2, 0, 1).Cards(stored, NO_HOLDS).bytes);
     ASSERT_EQ(world.LoadGame(), RESULT_OK);
     world.DoGameButton(BUTTON_BETMAX);
     ASSERT_EQ(world.m_dwGameState, GAME_STATE_DEAL);
@@ -230,7 +230,7 @@ TEST_F(GameFiles, DamagedSavedGamesAreRefusedAndChangeNothing) {
       // Betting: no card is on the table, so none is held and the first deal is still to come.
       {"five held aces of hearts while betting",
        [](Bytes& b) {
-         b = SavedGameFixture().Head(GAME_STATE_BET, 95, 5, 0, 1).Cards("AH AH AH AH AH", kAllHeld)
+         b = SavedGameFixture().Head(GAME_STATE_BET, 95, 5, 0, 1).Cards("AH AH AH AH AH", ALL_HELD)
                  .bytes;
        }},
       {"one held card while betting",
@@ -275,7 +275,7 @@ TEST_F(GameFiles, SavedGameFollowsTheGameInProgress) {
   // A game without a bet empties an older saved game.
   WriteBytes(
       SavePath(),
-      SavedGameFixture().Head(GAME_STATE_BET, 98, 2, 0, 1).Cards("2H 3H 4H 5H 6H", kNoHolds).bytes);
+      SavedGameFixture().Head(GAME_STATE_BET, 98, 2, 0, 1).Cards("2H 3H 4H 5H 6H", NO_HOLDS).bytes);
   world.SaveGame();
   EXPECT_TRUE(ReadBytes(SavePath()).empty());
   EXPECT_EQ(world.IsValidSavedGame(), RESULT_FAILED);
@@ -350,7 +350,7 @@ TEST_F(GameFiles, FailedWriteKeepsTheOldFile) {
       {"erase", SavePath(), [this] { world.EraseSavedGame(); }},
   };
   const Bytes old =
-      SavedGameFixture().Head(GAME_STATE_HOLD, 7, 1, 0, 1).Cards("AS 7D AH 2C 9S", kNoHolds).bytes;
+      SavedGameFixture().Head(GAME_STATE_HOLD, 7, 1, 0, 1).Cards("AS 7D AH 2C 9S", NO_HOLDS).bytes;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string temp = c.path + ".tmp";

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kCountedFrames = 60;
+constexpr int COUNTED_FRAMES = 60;
 
 class GameFrameAllocation : public LoadedGameTest {
  protected:
@@ -25,7 +25,7 @@ class GameFrameAllocation : public LoadedGameTest {
     Prepare(BuiltPackage());
     std::remove(SavePath().c_str());  // the last case's hand is no question to answer
     ASSERT_EQ(LoadWorld(), RESULT_OK) << TraceText();
-    Tap(kScreenWidth / 2.0f, kScreenHeight / 2.0f);  // dismisses the help
+    Tap(SCREEN_WIDTH / 2.0f, SCREEN_HEIGHT / 2.0f);  // dismisses the help
     TapButton(BUTTON_BET);
     TapButton(BUTTON_DEAL);
     FramesUntilStateLeaves(GAME_STATE_DEAL);
@@ -47,7 +47,7 @@ TEST_F(GameFrameAllocation, FramesAndTapsOfARunningGameAllocateNothing) {
     std::function<void()> play;  // counted
     std::function<bool()> reached;
   } cases[] = {
-      {"holding, the buttons pulsing", nullptr, [this] { Frames(kCountedFrames); },
+      {"holding, the buttons pulsing", nullptr, [this] { Frames(COUNTED_FRAMES); },
        [this] {
          return m_world->m_dwGameState == GAME_STATE_HOLD &&
                 m_world->m_tabButton[BUTTON_DEAL].m_bEnable;
@@ -58,7 +58,7 @@ TEST_F(GameFrameAllocation, FramesAndTapsOfARunningGameAllocateNothing) {
          for (uint32_t state : {GAME_STATE_DISCARD, GAME_STATE_DEAL, GAME_STATE_TURN}) {
            FramesUntilStateLeaves(state);
          }
-         Frames(kCountedFrames);
+         Frames(COUNTED_FRAMES);
        },
        [this] { return m_world->m_dwGameState == GAME_STATE_RESULT; }},
       {"the win line shown",
@@ -68,7 +68,7 @@ TEST_F(GameFrameAllocation, FramesAndTapsOfARunningGameAllocateNothing) {
        },
        [this] {
          TapButton(BUTTON_DEAL);
-         Frames(kCountedFrames);
+         Frames(COUNTED_FRAMES);
        },
        [this] { return m_world->m_dwGameState == GAME_STATE_RESULT && m_world->m_dwWin > 0; }},
       // Asked and declined once first: Mesa compiles its shaders for the box on its first draws.
@@ -79,7 +79,7 @@ TEST_F(GameFrameAllocation, FramesAndTapsOfARunningGameAllocateNothing) {
        },
        [this] {
          TapNewGame();
-         Frames(kCountedFrames);
+         Frames(COUNTED_FRAMES);
        },
        [this] { return m_world->m_bDialogShown && m_world->m_dwDialog == DIALOG_NEW_GAME; }},
   };

@@ -18,11 +18,11 @@
 
 namespace {
 
-constexpr int32_t kNone = -1;
-constexpr GAME_POINT kNowhere = {20.0f, 240.0f};
-constexpr GAME_POINT kCorner = {300.0f, 100.0f};
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr int32_t NONE = -1;
+constexpr GAME_POINT NOWHERE = {20.0f, 240.0f};
+constexpr GAME_POINT CORNER = {300.0f, 100.0f};
+constexpr float NA_N = std::numeric_limits<float>::quiet_NaN();
+constexpr float INF = std::numeric_limits<float>::infinity();
 
 // Every member the rules change.
 std::string RulesText(const CBrivantaWorld& w) {
@@ -69,7 +69,7 @@ class GameInput : public LoadedGameTest {
   }
 
   void HideHelp() {
-    if (m_world->m_bHelpShown) Press(kNowhere);
+    if (m_world->m_bHelpShown) Press(NOWHERE);
     ASSERT_EQ(m_world->m_bHelpShown, 0);
   }
 
@@ -136,7 +136,7 @@ class GameInput : public LoadedGameTest {
     EXPECT_EQ(m_world->IncomingOSMessage(&message), RESULT_OK);
   }
 
-  void Release(uint16_t id) { Send(OS_MESSAGE_MOUSE_UP, {{id, kNowhere.x, kNowhere.y}}); }
+  void Release(uint16_t id) { Send(OS_MESSAGE_MOUSE_UP, {{id, NOWHERE.x, NOWHERE.y}}); }
 
   Finger OnBet(uint16_t id) const {
     return {id, BUTTON_CENTRE[BUTTON_BET].x, BUTTON_CENTRE[BUTTON_BET].y};
@@ -151,7 +151,7 @@ TEST_F(GameInput, EnabledButtonsAreHitWithinTheirRadius) {
     uint32_t state;
     bool (*acted)(const CBrivantaWorld&);
   };
-  const Case kCases[] = {
+  const Case CASES[] = {
       {BUTTON_BET, GAME_STATE_BET, [](const CBrivantaWorld& w) { return w.m_dwBet == 1; }},
       {BUTTON_BETMAX, GAME_STATE_BET,
        [](const CBrivantaWorld& w) { return w.m_dwGameState == GAME_STATE_DEAL; }},
@@ -162,11 +162,11 @@ TEST_F(GameInput, EnabledButtonsAreHitWithinTheirRadius) {
       {BUTTON_HELP, GAME_STATE_HOLD, [](const CBrivantaWorld& w) { return w.m_bHelpShown == 1; }},
   };
   // 27 pixels away along the axes, and just inside and outside along a diagonal.
-  const Offset kOffsets[] = {{27, 0, true},  {28, 0, false},  {-27, 0, true},   {-28, 0, false},
+  const Offset OFFSETS[] = {{27, 0, true},  {28, 0, false},  {-27, 0, true},   {-28, 0, false},
                              {0, 27, true},  {0, 28, false},  {0, -27, true},   {0, -28, false},
                              {19, 20, true}, {20, 20, false}, {-20, -19, true}, {-20, -20, false}};
-  for (const Case& c : kCases) {
-    for (const Offset& o : kOffsets) {
+  for (const Case& c : CASES) {
+    for (const Offset& o : OFFSETS) {
       ASSERT_NO_FATAL_FAILURE(EnterState(c.state));
       const int32_t x = static_cast<int32_t>(BUTTON_CENTRE[c.button].x) + o.dx;
       const int32_t y = static_cast<int32_t>(BUTTON_CENTRE[c.button].y) + o.dy;
@@ -186,7 +186,7 @@ TEST_F(GameInput, DisabledButtonsAreNotHit) {
     uint32_t state;
     std::vector<uint8_t> disabled;
   };
-  const Case kCases[] = {
+  const Case CASES[] = {
       {GAME_STATE_BET, {BUTTON_DEAL, BUTTON_NEWHAND}},
       {GAME_STATE_DEAL, {BUTTON_BET, BUTTON_BETMAX, BUTTON_DEAL, BUTTON_NEWHAND}},
       {GAME_STATE_TURN, {BUTTON_BET, BUTTON_BETMAX, BUTTON_DEAL, BUTTON_NEWHAND}},
@@ -194,7 +194,7 @@ TEST_F(GameInput, DisabledButtonsAreNotHit) {
       {GAME_STATE_DISCARD, {BUTTON_BET, BUTTON_BETMAX, BUTTON_DEAL, BUTTON_NEWHAND}},
       {GAME_STATE_RESULT, {BUTTON_BET, BUTTON_BETMAX, BUTTON_DEAL}},
   };
-  for (const Case& c : kCases) {
+  for (const Case& c : CASES) {
     ASSERT_NO_FATAL_FAILURE(EnterState(c.state));
     for (uint8_t button : c.disabled) {
       SCOPED_TRACE(testing::Message() << "state " << c.state << " button " << int{button});
@@ -215,13 +215,13 @@ TEST_F(GameInput, CardsToggleTheirHoldInsideTheirBoxes) {
   struct Case {
     uint32_t card;
     int32_t dx, dy;
-    int32_t toggled;  // the card whose hold flips, or kNone
+    int32_t toggled;  // the card whose hold flips, or NONE
   };
   std::vector<Case> cases = {
       {0, 0, -46, 0},
-      {0, 0, -47, kNone},
+      {0, 0, -47, NONE},
       {4, 0, 46, 4},
-      {4, 0, 47, kNone},
+      {4, 0, 47, NONE},
       // Card 1's box overlaps card 0's; card 0 is tried first.
       {0, 0, 46, 0},
       {0, 0, 47, 1},
@@ -229,16 +229,16 @@ TEST_F(GameInput, CardsToggleTheirHoldInsideTheirBoxes) {
   for (uint32_t card = 0; card < HAND_SIZE; ++card) {
     const int32_t i = static_cast<int32_t>(card);
     cases.push_back({card, 48, 0, i});
-    cases.push_back({card, 49, 0, kNone});
+    cases.push_back({card, 49, 0, NONE});
     cases.push_back({card, -48, 0, i});
-    cases.push_back({card, -49, 0, kNone});
+    cases.push_back({card, -49, 0, NONE});
   }
   ASSERT_NO_FATAL_FAILURE(EnterState(GAME_STATE_HOLD));
   for (const Case& c : cases) {
     const int32_t x = static_cast<int32_t>(CARD_CENTRE[c.card].x) + c.dx;
     const int32_t y = static_cast<int32_t>(CARD_CENTRE[c.card].y) + c.dy;
     SCOPED_TRACE(testing::Message() << "card " << c.card << " at " << x << ", " << y);
-    if (c.toggled == kNone) {
+    if (c.toggled == NONE) {
       ExpectIgnored(x, y);
       continue;
     }
@@ -269,10 +269,10 @@ TEST_F(GameInput, TheCornerOpensTheNewGameQuestionInEveryState) {
     int32_t x, y;
     bool opens;
   };
-  const Point kPoints[] = {{293, 109, true}, {292, 109, false}, {293, 110, false}, {319, 0, true}};
+  const Point POINTS[] = {{293, 109, true}, {292, 109, false}, {293, 110, false}, {319, 0, true}};
   for (uint32_t state : {GAME_STATE_BET, GAME_STATE_DEAL, GAME_STATE_TURN, GAME_STATE_HOLD,
                          GAME_STATE_DISCARD, GAME_STATE_RESULT}) {
-    for (const Point& p : kPoints) {
+    for (const Point& p : POINTS) {
       ASSERT_NO_FATAL_FAILURE(EnterState(state));
       SCOPED_TRACE(testing::Message() << "state " << state << " at " << p.x << ", " << p.y);
       if (!p.opens) {
@@ -291,11 +291,11 @@ TEST_F(GameInput, TheCornerOpensTheNewGameQuestionInEveryState) {
 }
 
 TEST_F(GameInput, FlagsSetTheLanguageInsideTheirBoxes) {
-  const Offset kOffsets[] = {{0, 0, true},    {-9, 0, true},  {-10, 0, false},
+  const Offset OFFSETS[] = {{0, 0, true},    {-9, 0, true},  {-10, 0, false},
                              {9, 0, true},    {10, 0, false}, {0, -18, true},
                              {0, -19, false}, {0, 18, true},  {0, 19, false}};
   for (uint8_t flag = 0; flag < LANGUAGE_COUNT; ++flag) {
-    for (const Offset& o : kOffsets) {
+    for (const Offset& o : OFFSETS) {
       const int32_t x = static_cast<int32_t>(FLAG_CENTRE[flag].x) + o.dx;
       const int32_t y = static_cast<int32_t>(FLAG_CENTRE[flag].y) + o.dy;
       SCOPED_TRACE(testing::Message() << "flag " << int{flag} << " at " << x << ", " << y);
@@ -317,18 +317,18 @@ TEST_F(GameInput, NoRuleChangesWhileADialogIsOpen) {
   std::vector<GAME_POINT> targets(std::begin(BUTTON_CENTRE), std::end(BUTTON_CENTRE));
   targets.insert(targets.end(), std::begin(CARD_CENTRE), std::end(CARD_CENTRE));
   targets.insert(targets.end(), std::begin(FLAG_CENTRE), std::end(FLAG_CENTRE));
-  targets.push_back(kCorner);
-  targets.push_back(kNowhere);
+  targets.push_back(CORNER);
+  targets.push_back(NOWHERE);
   const std::function<void()> kOpen[] = {
       [this] {
         EnterState(GAME_STATE_HOLD);
-        Press(kCorner);
+        Press(CORNER);
       },
       [this] { EnterGameOver(); },
       // A box over the help screen, as the restore question opens.
       [this] {
         EnterState(GAME_STATE_BET);
-        Press(kCorner);
+        Press(CORNER);
         m_world->m_bHelpShown = 1;
       },
   };
@@ -347,14 +347,14 @@ TEST_F(GameInput, TheFirstPressOnlyHidesTheHelpScreen) {
     uint32_t state;
     GAME_POINT target;
   };
-  const Case kCases[] = {
+  const Case CASES[] = {
       {GAME_STATE_BET, BUTTON_CENTRE[BUTTON_BETMAX]},
       {GAME_STATE_HOLD, BUTTON_CENTRE[BUTTON_DEAL]},
       {GAME_STATE_HOLD, CARD_CENTRE[2]},
-      {GAME_STATE_BET, kCorner},
+      {GAME_STATE_BET, CORNER},
       {GAME_STATE_BET, FLAG_CENTRE[LANGUAGE_DE]},
   };
-  for (const Case& c : kCases) {
+  for (const Case& c : CASES) {
     ASSERT_NO_FATAL_FAILURE(EnterState(c.state));
     SCOPED_TRACE(testing::Message()
                  << "state " << c.state << " at " << c.target.x << ", " << c.target.y);
@@ -377,12 +377,12 @@ TEST_F(GameInput, AFingerPressesOnceUntilItIsLifted) {
     std::vector<Finger> fingers;
     uint32_t bet;  // after the step
   };
-  const Finger kAway = {0, kNowhere.x, kNowhere.y};
-  const std::vector<Step> kScenarios[] = {
+  const Finger AWAY = {0, NOWHERE.x, NOWHERE.y};
+  const std::vector<Step> SCENARIOS[] = {
       // Press, drag off and back, lift, press again.
       {{OS_MESSAGE_MOUSE_DOWN, {OnBet(0)}, 1},
        {OS_MESSAGE_MOUSE_MOVE, {OnBet(0)}, 1},
-       {OS_MESSAGE_MOUSE_MOVE, {kAway}, 1},
+       {OS_MESSAGE_MOUSE_MOVE, {AWAY}, 1},
        {OS_MESSAGE_MOUSE_MOVE, {OnBet(0)}, 1},
        {OS_MESSAGE_MOUSE_UP, {OnBet(0)}, 1},
        {OS_MESSAGE_MOUSE_DOWN, {OnBet(0)}, 2}},
@@ -402,7 +402,7 @@ TEST_F(GameInput, AFingerPressesOnceUntilItIsLifted) {
       // No such event: the finger stays unknown.
       {{3, {OnBet(0)}, 0}, {OS_MESSAGE_MOUSE_MOVE, {OnBet(0)}, 1}},
   };
-  for (const std::vector<Step>& steps : kScenarios) {
+  for (const std::vector<Step>& steps : SCENARIOS) {
     ASSERT_NO_FATAL_FAILURE(EnterState(GAME_STATE_BET));
     std::set<uint16_t> ids;
     for (size_t i = 0; i < steps.size(); ++i) {
@@ -419,9 +419,9 @@ TEST_F(GameInput, IdentifiersFrom0To255AreTracked) {
     uint16_t id;
     bool tracked;
   };
-  const Case kCases[] = {{0, true},    {1, true},     {254, true},    {255, true},
+  const Case CASES[] = {{0, true},    {1, true},     {254, true},    {255, true},
                          {256, false}, {1000, false}, {0xFFFF, false}};
-  for (const Case& c : kCases) {
+  for (const Case& c : CASES) {
     SCOPED_TRACE(c.id);
     ASSERT_NO_FATAL_FAILURE(EnterState(GAME_STATE_BET));
     Send(OS_MESSAGE_MOUSE_DOWN, {OnBet(c.id)});
@@ -440,8 +440,8 @@ TEST_F(GameInput, ThePointCountIsSignedAndAtMostTen) {
     uint16_t count;
     uint32_t bet;
   };
-  const Case kCases[] = {{0, 0}, {0xFFFF, 0}, {0x8000, 0}, {1, 1}};
-  for (const Case& c : kCases) {
+  const Case CASES[] = {{0, 0}, {0xFFFF, 0}, {0x8000, 0}, {1, 1}};
+  for (const Case& c : CASES) {
     SCOPED_TRACE(c.count);
     ASSERT_NO_FATAL_FAILURE(EnterState(GAME_STATE_BET));
     SendCount(OS_MESSAGE_MOUSE_DOWN, {OnBet(0)}, c.count);
@@ -460,7 +460,7 @@ TEST_F(GameInput, TwelvePointsActOnTheFirstTen) {
     const GAME_POINT& card = CARD_CENTRE[HAND_SIZE - 1 - i];
     fingers.push_back({i, card.x, card.y});
   }
-  for (uint16_t i = 5; i < 9; ++i) fingers.push_back({i, kNowhere.x, kNowhere.y});
+  for (uint16_t i = 5; i < 9; ++i) fingers.push_back({i, NOWHERE.x, NOWHERE.y});
   fingers.push_back({9, FLAG_CENTRE[LANGUAGE_DE].x, FLAG_CENTRE[LANGUAGE_DE].y});
   SendCount(OS_MESSAGE_MOUSE_DOWN, fingers, 12);
   for (const CARD_ITEM& card : m_world->m_tabCard) EXPECT_EQ(card.m_bHold, 1);
@@ -476,15 +476,15 @@ TEST_F(GameInput, CoordinatesAreTruncatedAndNonFiniteOnesIgnored) {
   };
   const float betX = BUTTON_CENTRE[BUTTON_BET].x;
   const float betY = BUTTON_CENTRE[BUTTON_BET].y;
-  const Case kCases[] = {
+  const Case CASES[] = {
       // 27.9 pixels off is 27 once truncated.
-      {betX + 27.9f, betY, true}, {betX + 28.0f, betY, false}, {kNaN, betY, false},
-      {betX, kNaN, false},        {kInf, betY, false},         {-kInf, betY, false},
-      {betX, kInf, false},        {betX, -kInf, false},        {1e30f, 1e30f, false},
+      {betX + 27.9f, betY, true}, {betX + 28.0f, betY, false}, {NA_N, betY, false},
+      {betX, NA_N, false},        {INF, betY, false},         {-INF, betY, false},
+      {betX, INF, false},        {betX, -INF, false},        {1e30f, 1e30f, false},
       {-1e30f, -1e30f, false},    {-1e30f, 1e30f, false},      {FLT_MAX, FLT_MAX, false},
       {-FLT_MAX, betY, false},    {3e9f, 3e9f, false},
   };
-  for (const Case& c : kCases) {
+  for (const Case& c : CASES) {
     SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
     ASSERT_NO_FATAL_FAILURE(EnterState(GAME_STATE_BET));
     const std::string before = RulesText(*m_world);
@@ -498,7 +498,7 @@ TEST_F(GameInput, CoordinatesAreTruncatedAndNonFiniteOnesIgnored) {
   }
   // A non-finite point neither marks its finger nor stops the points after it.
   ASSERT_NO_FATAL_FAILURE(EnterState(GAME_STATE_BET));
-  Send(OS_MESSAGE_MOUSE_DOWN, {{0, kNaN, betY}, OnBet(1)});
+  Send(OS_MESSAGE_MOUSE_DOWN, {{0, NA_N, betY}, OnBet(1)});
   EXPECT_EQ(Bet(), 1u);
   Send(OS_MESSAGE_MOUSE_MOVE, {OnBet(0)});
   EXPECT_EQ(Bet(), 2u);
@@ -508,13 +508,13 @@ TEST_F(GameInput, TiltAndOrientationChangeNothing) {
   const SHARED_INFOS* const shared = m_world->GetSharedInfos();
   const std::string before = RulesText(*m_world);
   m_world->SetTilt(0.5f, -1.0f, 9.8f);
-  m_world->SetTilt(kNaN, kInf, -kInf);
+  m_world->SetTilt(NA_N, INF, -INF);
   m_world->SetOrientation(ORIENTATION_LANDSCAPE_PLUS_90);
   m_world->SetOrientation(ORIENTATION_PORTRAIT_UPSIDE_DOWN);
   EXPECT_EQ(RulesText(*m_world), before);
   EXPECT_EQ(shared->m_eOrientation, ORIENTATION_PORTRAIT);
-  EXPECT_EQ(shared->m_wWidth, kScreenWidth);
-  EXPECT_EQ(shared->m_wHeight, kScreenHeight);
+  EXPECT_EQ(shared->m_wWidth, SCREEN_WIDTH);
+  EXPECT_EQ(shared->m_wHeight, SCREEN_HEIGHT);
   // Touches still land on the portrait layout.
   Send(OS_MESSAGE_MOUSE_DOWN, {OnBet(0)});
   EXPECT_EQ(Bet(), 1u);

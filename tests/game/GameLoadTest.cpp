@@ -21,11 +21,11 @@
 
 namespace {
 
-constexpr size_t kPictureCount = 78;
-constexpr float kTwoPi = 6.2831855f;
-constexpr uint8_t kPlayersLanguage = LANGUAGE_IT;
-constexpr char kObjectLeakLine[] = "# C3DEngine::m_plistObjects detected memory leaks !\n";
-constexpr char kTextureLeakLine[] = "# C3DEngine::m_plistTextures detected memory leaks !\n";
+constexpr size_t PICTURE_COUNT = 78;
+constexpr float TWO_PI = 6.2831855f;
+constexpr uint8_t PLAYERS_LANGUAGE = LANGUAGE_IT;
+constexpr char OBJECT_LEAK_LINE[] = "# C3DEngine::m_plistObjects detected memory leaks !\n";
+constexpr char TEXTURE_LEAK_LINE[] = "# C3DEngine::m_plistTextures detected memory leaks !\n";
 
 // What the engine below has seen since the last reset.
 struct EngineLog {
@@ -193,12 +193,12 @@ class GameLoad : public LoadedGameTest {
   }
 
   void WritePlayersFiles() {
-    WriteFileBytes(OptionsPath(), {kPlayersLanguage});
+    WriteFileBytes(OptionsPath(), {PLAYERS_LANGUAGE});
     WriteFileBytes(SavePath(), HeldGameBytes());
   }
 
   void ExpectPlayersFilesUntouched() {
-    EXPECT_EQ(ReadFileBytes(OptionsPath()), std::vector<uint8_t>{kPlayersLanguage});
+    EXPECT_EQ(ReadFileBytes(OptionsPath()), std::vector<uint8_t>{PLAYERS_LANGUAGE});
     EXPECT_EQ(ReadFileBytes(SavePath()), HeldGameBytes());
   }
 
@@ -209,7 +209,7 @@ class GameLoad : public LoadedGameTest {
     EXPECT_EQ(LoadWorld(), RESULT_FAILED);
     UnloadWorld();
     EXPECT_EQ(g_engine.strayReleases, 0u);
-    EXPECT_EQ(TraceText().find(kObjectLeakLine), std::string::npos);
+    EXPECT_EQ(TraceText().find(OBJECT_LEAK_LINE), std::string::npos);
     ExpectPlayersFilesUntouched();
     m_world.reset();
   }
@@ -246,8 +246,8 @@ TEST_F(GameLoad, FullLoadReadsEveryPictureAndOffersOnlyAValidSavedGame) {
     ASSERT_EQ(LoadWorld(), RESULT_OK) << TraceText();
 
     const std::vector<std::string> pictures = Engine()->Pictures();
-    EXPECT_EQ(pictures.size(), kPictureCount);
-    EXPECT_EQ(std::set<std::string>(pictures.begin(), pictures.end()).size(), kPictureCount);
+    EXPECT_EQ(pictures.size(), PICTURE_COUNT);
+    EXPECT_EQ(std::set<std::string>(pictures.begin(), pictures.end()).size(), PICTURE_COUNT);
     EXPECT_EQ(m_world->m_dwDialog, c.dialog);
     EXPECT_EQ(m_world->m_bDialogShown, c.dialog == DIALOG_RESTORE ? 1 : 0);
     EXPECT_EQ(m_world->m_bCapture, 0);
@@ -258,7 +258,7 @@ TEST_F(GameLoad, FullLoadReadsEveryPictureAndOffersOnlyAValidSavedGame) {
       const BUTTON_ITEM& button = m_world->m_tabButton[i];
       EXPECT_EQ(button.m_bEnable, enables[i]) << "button " << i;
       EXPECT_GE(button.m_fAngle, 0.0f) << "button " << i;
-      EXPECT_LT(button.m_fAngle, kTwoPi) << "button " << i;
+      EXPECT_LT(button.m_fAngle, TWO_PI) << "button " << i;
     }
     UnloadWorld();
   }
@@ -295,7 +295,7 @@ TEST_F(GameLoad, UnloadAfterEachFailedCreationReleasesEverythingOnce) {
   const uint32_t atlas = g_engine.firstTexture;  // the font's glyphs
   UnloadWorld();
   EXPECT_EQ(g_engine.strayReleases, 0u);
-  ASSERT_GT(creations, kPictureCount);
+  ASSERT_GT(creations, PICTURE_COUNT);
   for (uint32_t n = 1; n <= creations; n++) {
     SCOPED_TRACE("creation " + std::to_string(n));
     PrepareCounted(BuiltPackage(), n);
@@ -327,14 +327,14 @@ TEST_F(GameLoad, UnloadAfterEachMissingPictureReleasesEverythingOnce) {
 }
 
 TEST_F(GameLoad, UnloadSavesTheOptionsAndTheGameOnlyOnce) {
-  enum class Saved { kEmpty, kInProgress, kUnchanged };
+  enum class Saved { EMPTY, IN_PROGRESS, UNCHANGED };
   const struct {
     const char* name;
     std::vector<uint8_t> before;  // the saved game before Load; empty: none
     std::function<void()> play;
     Saved saved;
   } cases[] = {
-      {"a new game without a bet", CutShortGameBytes(), [] {}, Saved::kEmpty},
+      {"a new game without a bet", CutShortGameBytes(), [] {}, Saved::EMPTY},
       {"a hand in progress",
        {},
        [this] {
@@ -347,8 +347,8 @@ TEST_F(GameLoad, UnloadSavesTheOptionsAndTheGameOnlyOnce) {
          TapCard(2);
          ASSERT_EQ(m_world->m_tabCard[2].m_bHold, 1);
        },
-       Saved::kInProgress},
-      {"the restore question still open", HeldGameBytes(), [] {}, Saved::kUnchanged},
+       Saved::IN_PROGRESS},
+      {"the restore question still open", HeldGameBytes(), [] {}, Saved::UNCHANGED},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -363,13 +363,13 @@ TEST_F(GameLoad, UnloadSavesTheOptionsAndTheGameOnlyOnce) {
     EXPECT_EQ(ReadFileBytes(OptionsPath()), std::vector<uint8_t>{LANGUAGE_DE});
     const std::vector<uint8_t> saved = ReadFileBytes(SavePath());
     switch (c.saved) {
-      case Saved::kEmpty:
+      case Saved::EMPTY:
         EXPECT_TRUE(saved.empty());
         break;
-      case Saved::kInProgress:
+      case Saved::IN_PROGRESS:
         ExpectSavedGameOf(saved, *m_world);
         break;
-      case Saved::kUnchanged:
+      case Saved::UNCHANGED:
         EXPECT_EQ(saved, HeldGameBytes());
         break;
     }
@@ -381,8 +381,8 @@ TEST_F(GameLoad, UnloadSavesTheOptionsAndTheGameOnlyOnce) {
     EXPECT_EQ(ReadFileBytes(OptionsPath()), std::vector<uint8_t>{LANGUAGE_DE});
     EXPECT_EQ(ReadFileBytes(SavePath()), saved);
     const std::string trace = TraceText();
-    EXPECT_EQ(Occurrences(trace, kTextureLeakLine), 1u) << trace;
-    EXPECT_EQ(Occurrences(trace, kObjectLeakLine), 0u) << trace;
+    EXPECT_EQ(Occurrences(trace, TEXTURE_LEAK_LINE), 1u) << trace;
+    EXPECT_EQ(Occurrences(trace, OBJECT_LEAK_LINE), 0u) << trace;
   }
 }
 

@@ -19,34 +19,34 @@
 
 namespace {
 
-constexpr int kHelpSlideFrames = 17;
-constexpr int kDealFrames = 23;
-constexpr int kTurnFrames = 34;
-constexpr int kDiscardFrames = 23;
-constexpr float kPulsePerFrame = 0.06f;
-constexpr float kTwoPi = 6.2831855f;
+constexpr int HELP_SLIDE_FRAMES = 17;
+constexpr int DEAL_FRAMES = 23;
+constexpr int TURN_FRAMES = 34;
+constexpr int DISCARD_FRAMES = 23;
+constexpr float PULSE_PER_FRAME = 0.06f;
+constexpr float TWO_PI = 6.2831855f;
 // Frames for a dialog to finish its fade-in.
-constexpr int kDialogOpenFrames = 20;
+constexpr int DIALOG_OPEN_FRAMES = 20;
 
-constexpr GAME_POINT kNowhere = {20.0f, 240.0f};
-constexpr GAME_POINT kCorner = {300.0f, 100.0f};
+constexpr GAME_POINT NOWHERE = {20.0f, 240.0f};
+constexpr GAME_POINT CORNER = {300.0f, 100.0f};
 
 // Any bytes: only whether the game empties the file matters.
-const std::vector<uint8_t> kSomeBytes = {1, 2, 3, 4, 5};
+const std::vector<uint8_t> SOME_BYTES = {1, 2, 3, 4, 5};
 
 // The hands of the pay table, from the best; each pays perCredit times the bet, but for a
 // royal flush at the maximum bet.
 enum Hand : uint8_t {
-  kRoyalFlush,
-  kStraightFlush,
-  kFourOfAKind,
-  kFullHouse,
-  kFlush,
-  kStraight,
-  kThreeOfAKind,
-  kTwoPairs,
-  kJacksOrBetter,
-  kNothing,
+  ROYAL_FLUSH,
+  STRAIGHT_FLUSH,
+  FOUR_OF_A_KIND,
+  FULL_HOUSE,
+  FLUSH,
+  STRAIGHT,
+  THREE_OF_A_KIND,
+  TWO_PAIRS,
+  JACKS_OR_BETTER,
+  NOTHING,
 };
 
 struct PayLine {
@@ -54,13 +54,13 @@ struct PayLine {
   uint8_t text;
 };
 
-constexpr PayLine kPayTable[] = {
+constexpr PayLine PAY_TABLE[] = {
     {250, STRING_ROYAL_FLUSH},   {50, STRING_STRAIGHT_FLUSH}, {25, STRING_FOUR_OF_A_KIND},
     {9, STRING_FULL_HOUSE},      {6, STRING_FLUSH},           {4, STRING_STRAIGHT},
     {3, STRING_THREE_OF_A_KIND}, {2, STRING_TWO_PAIRS},       {1, STRING_JACKS_OR_BETTER},
     {0, STRING_NOTHING},
 };
-constexpr uint32_t kRoyalFlushMaxBetPay = 4000;
+constexpr uint32_t ROYAL_FLUSH_MAX_BET_PAY = 4000;
 
 // Jack, queen, king or ace.
 bool IsHighValue(uint32_t value) { return value == 0 || value >= 10; }
@@ -78,9 +78,9 @@ Hand Classify(const CARD_ITEM (&cards)[HAND_SIZE]) {
   if (values & 1u) values |= 1u << CARD_VALUES;
   bool straight = false;
   bool aceHigh = false;
-  constexpr uint32_t kRun = (1u << HAND_SIZE) - 1;
+  constexpr uint32_t RUN = (1u << HAND_SIZE) - 1;
   for (uint32_t low = 0; low + HAND_SIZE <= CARD_VALUES + 1; ++low) {
-    if (((values >> low) & kRun) == kRun) {
+    if (((values >> low) & RUN) == RUN) {
       straight = true;
       aceHigh = low + HAND_SIZE == CARD_VALUES + 1;
     }
@@ -92,19 +92,19 @@ Hand Classify(const CARD_ITEM (&cards)[HAND_SIZE]) {
     highPair = highPair || (count[v] == 2 && IsHighValue(v));
   }
   std::sort(groups.rbegin(), groups.rend());
-  if (flush && straight) return aceHigh ? kRoyalFlush : kStraightFlush;
-  if (groups[0] == 4) return kFourOfAKind;
-  if (groups[0] == 3 && groups[1] == 2) return kFullHouse;
-  if (flush) return kFlush;
-  if (straight) return kStraight;
-  if (groups[0] == 3) return kThreeOfAKind;
-  if (groups[0] == 2 && groups[1] == 2) return kTwoPairs;
-  return highPair ? kJacksOrBetter : kNothing;
+  if (flush && straight) return aceHigh ? ROYAL_FLUSH : STRAIGHT_FLUSH;
+  if (groups[0] == 4) return FOUR_OF_A_KIND;
+  if (groups[0] == 3 && groups[1] == 2) return FULL_HOUSE;
+  if (flush) return FLUSH;
+  if (straight) return STRAIGHT;
+  if (groups[0] == 3) return THREE_OF_A_KIND;
+  if (groups[0] == 2 && groups[1] == 2) return TWO_PAIRS;
+  return highPair ? JACKS_OR_BETTER : NOTHING;
 }
 
 uint32_t Pay(Hand hand, uint32_t bet) {
-  if (hand == kRoyalFlush && bet == MAX_BET) return kRoyalFlushMaxBetPay;
-  return kPayTable[hand].perCredit * bet;
+  if (hand == ROYAL_FLUSH && bet == MAX_BET) return ROYAL_FLUSH_MAX_BET_PAY;
+  return PAY_TABLE[hand].perCredit * bet;
 }
 
 std::string CardsText(const CARD_ITEM (&cards)[HAND_SIZE]) {
@@ -172,8 +172,8 @@ class GameSession : public LoadedGameTest {
   void PressButton(uint8_t button) { Press(BUTTON_CENTRE[button]); }
 
   void HideHelp() {
-    Press(kNowhere);
-    Frames(kHelpSlideFrames);
+    Press(NOWHERE);
+    Frames(HELP_SLIDE_FRAMES);
     ASSERT_EQ(m_world->m_fHelpSlide, 0.0f);
   }
 
@@ -262,8 +262,8 @@ class GameSession : public LoadedGameTest {
     const float phase = m_world->m_tabButton[pulsing].m_fAngle;
     const float stillPhase = m_world->m_tabButton[still].m_fAngle;
     Frame();
-    const float step = std::fmod(m_world->m_tabButton[pulsing].m_fAngle - phase + kTwoPi, kTwoPi);
-    EXPECT_NEAR(step, kPulsePerFrame, 1e-4f);
+    const float step = std::fmod(m_world->m_tabButton[pulsing].m_fAngle - phase + TWO_PI, TWO_PI);
+    EXPECT_NEAR(step, PULSE_PER_FRAME, 1e-4f);
     EXPECT_EQ(m_world->m_tabButton[still].m_fAngle, stillPhase);
   }
 
@@ -279,9 +279,9 @@ class GameSession : public LoadedGameTest {
     const uint32_t credits = m_world->m_dwCredits;
     PressButton(BUTTON_DEAL);
     if (holds.size() < HAND_SIZE) {
-      ExpectStateFor(GAME_STATE_DISCARD, kDiscardFrames, GAME_STATE_DEAL);
-      ExpectStateFor(GAME_STATE_DEAL, kDealFrames, GAME_STATE_TURN);
-      ExpectStateFor(GAME_STATE_TURN, kTurnFrames, GAME_STATE_RESULT);
+      ExpectStateFor(GAME_STATE_DISCARD, DISCARD_FRAMES, GAME_STATE_DEAL);
+      ExpectStateFor(GAME_STATE_DEAL, DEAL_FRAMES, GAME_STATE_TURN);
+      ExpectStateFor(GAME_STATE_TURN, TURN_FRAMES, GAME_STATE_RESULT);
     }
     ASSERT_EQ(m_world->m_dwGameState, GAME_STATE_RESULT);
     const CARD_ITEM(&drawn)[HAND_SIZE] = m_world->m_tabCard;
@@ -299,7 +299,7 @@ class GameSession : public LoadedGameTest {
     const uint32_t pay = Pay(rank, MAX_BET);
     EXPECT_EQ(m_world->m_dwWin, pay) << hand;
     EXPECT_EQ(m_world->m_dwCredits, credits + pay) << hand;
-    EXPECT_EQ(m_world->m_bMessage, kPayTable[rank].text) << hand;
+    EXPECT_EQ(m_world->m_bMessage, PAY_TABLE[rank].text) << hand;
     ExpectButtons(0, 0, 0, 1);
   }
 };
@@ -316,7 +316,7 @@ TEST_F(GameSession, TheFirstTouchOnlyHidesTheHelpScreen) {
   EXPECT_EQ(m_world->m_dwBet, 0u);
   EXPECT_EQ(m_world->m_dwCredits, START_CREDITS);
 
-  Frames(kHelpSlideFrames - 1);
+  Frames(HELP_SLIDE_FRAMES - 1);
   EXPECT_GT(m_world->m_fHelpSlide, 0.0f);
   Frame();
   EXPECT_EQ(m_world->m_fHelpSlide, 0.0f);
@@ -328,15 +328,15 @@ TEST_F(GameSession, TheFirstTouchOnlyHidesTheHelpScreen) {
 TEST_F(GameSession, HandsRunFromTheBetToThePayoutAndTheNextHand) {
   HideHelp();
   // Holds of each hand of the game, card positions.
-  const std::vector<uint32_t> kHolds[] = {{0, 2}, {}, {1, 2, 3, 4}, {0, 1, 2, 3, 4}};
+  const std::vector<uint32_t> HOLDS[] = {{0, 2}, {}, {1, 2, 3, 4}, {0, 1, 2, 3, 4}};
   uint32_t credits = START_CREDITS;
-  for (const std::vector<uint32_t>& holds : kHolds) {
+  for (const std::vector<uint32_t>& holds : HOLDS) {
     SCOPED_TRACE(holds.size());
     PressButton(BUTTON_BETMAX);
     EXPECT_EQ(m_world->m_dwBet, MAX_BET);
     EXPECT_EQ(m_world->m_dwCredits, credits - MAX_BET);
-    ExpectStateFor(GAME_STATE_DEAL, kDealFrames, GAME_STATE_TURN);
-    ExpectStateFor(GAME_STATE_TURN, kTurnFrames, GAME_STATE_HOLD);
+    ExpectStateFor(GAME_STATE_DEAL, DEAL_FRAMES, GAME_STATE_TURN);
+    ExpectStateFor(GAME_STATE_TURN, TURN_FRAMES, GAME_STATE_HOLD);
     ExpectButtons(0, 0, 1, 0);
     ExpectPulse(BUTTON_DEAL, BUTTON_BET);
     for (uint32_t i = 0; i < HAND_SIZE; ++i) {
@@ -364,7 +364,7 @@ TEST_F(GameSession, YesToTheRestoreQuestionRestoresTheSavedGame) {
     const char* name;
     std::function<void()> play;
   };
-  const Case kCases[] = {
+  const Case CASES[] = {
       {"two bets",
        [this] {
          TapButton(BUTTON_BET);
@@ -378,7 +378,7 @@ TEST_F(GameSession, YesToTheRestoreQuestionRestoresTheSavedGame) {
        }},
       {"result shown", [this] { PlayToResult(); }},
   };
-  for (const Case& c : kCases) {
+  for (const Case& c : CASES) {
     SCOPED_TRACE(c.name);
     ASSERT_NO_FATAL_FAILURE(RestartFresh());
     ASSERT_NO_FATAL_FAILURE(c.play());
@@ -457,7 +457,7 @@ TEST_F(GameSession, YesToTheNewGameQuestionStartsANewGameInEveryState) {
     const char* name;
     std::function<void()> play;
   };
-  const Case kCases[] = {
+  const Case CASES[] = {
       {"new game", [] {}},
       {"one bet", [this] { TapButton(BUTTON_BET); }},
       {"deal", [this] { PressButton(BUTTON_BETMAX); }},
@@ -475,17 +475,17 @@ TEST_F(GameSession, YesToTheNewGameQuestionStartsANewGameInEveryState) {
       {"result", [this] { PlayToResult(); }},
   };
   HideHelp();
-  for (const Case& c : kCases) {
+  for (const Case& c : CASES) {
     SCOPED_TRACE(c.name);
     ASSERT_NO_FATAL_FAILURE(c.play());
-    WriteFileBytes(SavePath(), kSomeBytes);
-    Press(kCorner);
+    WriteFileBytes(SavePath(), SOME_BYTES);
+    Press(CORNER);
     EXPECT_EQ(m_world->m_dwDialog, DIALOG_NEW_GAME);
     EXPECT_EQ(m_world->m_bDialogShown, 1);
     // Nothing moves behind the box.
     const std::string motion = MotionText(*m_world);
     const std::string saved = SavedText(*m_world);
-    Frames(kDialogOpenFrames);
+    Frames(DIALOG_OPEN_FRAMES);
     EXPECT_EQ(MotionText(*m_world), motion);
     EXPECT_EQ(SavedText(*m_world), saved);
 
@@ -500,23 +500,23 @@ TEST_F(GameSession, NoToTheNewGameQuestionOnlyClosesIt) {
   HideHelp();
   PlayToHold();
   TapCard(2);
-  WriteFileBytes(SavePath(), kSomeBytes);
+  WriteFileBytes(SavePath(), SOME_BYTES);
   const std::string saved = SavedText(*m_world);
 
-  Press(kCorner);
-  Frames(kDialogOpenFrames);
+  Press(CORNER);
+  Frames(DIALOG_OPEN_FRAMES);
   // Lifted outside the buttons: the box stays.
   Touch(OS_MESSAGE_MOUSE_DOWN, 2.0f, 2.0f);
   Frame();
   Touch(OS_MESSAGE_MOUSE_UP, 2.0f, 2.0f);
-  Frames(kDialogOpenFrames);
+  Frames(DIALOG_OPEN_FRAMES);
   EXPECT_EQ(m_world->m_dwDialog, DIALOG_NEW_GAME);
   EXPECT_EQ(m_world->m_bDialogShown, 1);
 
   AnswerDialog(1);
   EXPECT_EQ(SavedText(*m_world), saved);
   EXPECT_EQ(m_world->m_bHelpShown, 0);
-  EXPECT_EQ(ReadFileBytes(SavePath()), kSomeBytes);
+  EXPECT_EQ(ReadFileBytes(SavePath()), SOME_BYTES);
   ExpectPlayable();
 }
 
@@ -528,7 +528,7 @@ TEST_F(GameSession, LosingTheLastCreditOpensTheGameOverBox) {
   ASSERT_EQ(m_world->m_dwGameState, GAME_STATE_HOLD);
   SetHand(m_world->m_tabCard, "2H 7D 9C JS KH");
   for (uint32_t i = 0; i < HAND_SIZE; ++i) TapCard(i);
-  WriteFileBytes(SavePath(), kSomeBytes);
+  WriteFileBytes(SavePath(), SOME_BYTES);
 
   TapButton(BUTTON_DEAL);
   EXPECT_EQ(m_world->m_dwGameState, GAME_STATE_GAME_OVER);

@@ -8,11 +8,11 @@
 
 class GameWorldTest : public ::testing::Test {
  protected:
-  static constexpr uint32_t kSeed = 20260101;
-  static constexpr int kFrameLimit = 100000;
+  static constexpr uint32_t SEED = 20260101;
+  static constexpr int FRAME_LIMIT = 100000;
 
   void SetUp() override {
-    INIT_RANDOM_INTERNAL(world.GetSharedInfos(), kSeed);
+    INIT_RANDOM_INTERNAL(world.GetSharedInfos(), SEED);
     world.m_tabButton[BUTTON_HELP].m_bEnable = 1;
     world.InitGameState(true);
   }
@@ -21,7 +21,7 @@ class GameWorldTest : public ::testing::Test {
   int FramesInState(float t) {
     const uint32_t state = world.m_dwGameState;
     int frames = 0;
-    while (world.m_dwGameState == state && frames < kFrameLimit) {
+    while (world.m_dwGameState == state && frames < FRAME_LIMIT) {
       world.AnimateGameState(t);
       ++frames;
     }
@@ -30,7 +30,7 @@ class GameWorldTest : public ::testing::Test {
 
   // Runs the animation until the game reaches state.
   void AnimateTo(uint32_t state) {
-    for (int frames = 0; world.m_dwGameState != state && frames < kFrameLimit; ++frames) {
+    for (int frames = 0; world.m_dwGameState != state && frames < FRAME_LIMIT; ++frames) {
       world.AnimateGameState(0.01f);
     }
     ASSERT_EQ(world.m_dwGameState, state);

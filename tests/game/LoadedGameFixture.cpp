@@ -72,9 +72,9 @@ void LoadedGameTest::Prepare(const std::string& package) {
       std::make_unique<CUtilsParametersStatic>(GetEngineSettingsText(), GetEngineSettingsLength());
   m_appliSettings =
       std::make_unique<CUtilsParametersStatic>(GetAppliSettingsText(), GetAppliSettingsLength());
-  const SCREEN_BUFFER_PROPERTIES properties = {2 * kScreenWidth, kScreenWidth, kScreenHeight,
+  const SCREEN_BUFFER_PROPERTIES properties = {2 * SCREEN_WIDTH, SCREEN_WIDTH, SCREEN_HEIGHT,
                                                SCREEN_PIXEL_FORMAT_565L,
-                                               2 * kScreenWidth * kScreenHeight};
+                                               2 * SCREEN_WIDTH * SCREEN_HEIGHT};
   m_screen.reset(CScreenBuffer::Create(properties));
   ASSERT_TRUE(m_screen);
   m_world = std::make_unique<CBrivantaWorld>();
@@ -88,7 +88,7 @@ void LoadedGameTest::Prepare(const std::string& package) {
 }
 
 int32_t LoadedGameTest::LoadWorld() {
-  return m_world->Load(m_screen.get(), kScreenWidth, kScreenHeight, 16, false,
+  return m_world->Load(m_screen.get(), SCREEN_WIDTH, SCREEN_HEIGHT, 16, false,
                        ORIENTATION_PORTRAIT, false, DEVICE_ID_OPENGLES, m_dir.Path().c_str());
 }
 
@@ -148,12 +148,12 @@ void LoadedGameTest::AnswerDialog(uint8_t button) {
   const uint32_t dialog = m_world->m_dwDialog;
   bool pressed = false;
   // The buttons lie on the screen's centre row, to the right of the texts.
-  for (float x = kScreenWidth / 2.0f; x < kScreenWidth && !pressed; x += 2.0f) {
-    Touch(OS_MESSAGE_MOUSE_DOWN, x, kScreenHeight / 2.0f);
+  for (float x = SCREEN_WIDTH / 2.0f; x < SCREEN_WIDTH && !pressed; x += 2.0f) {
+    Touch(OS_MESSAGE_MOUSE_DOWN, x, SCREEN_HEIGHT / 2.0f);
     Frame();
     const uint8_t state = m_world->m_pMessage->GetState();
     if (state == button) {
-      Touch(OS_MESSAGE_MOUSE_UP, x, kScreenHeight / 2.0f);
+      Touch(OS_MESSAGE_MOUSE_UP, x, SCREEN_HEIGHT / 2.0f);
       pressed = true;
     } else {
       // Slid away from a wrong button: lifting it outside any button leaves the box open.
@@ -172,7 +172,7 @@ uint16_t LoadedGameTest::Pixel(float x, float y) const {
 }
 
 uint16_t LoadedGameTest::ViewPixel(ViewPoint p) const {
-  return Pixel(p.y, kScreenHeight - p.x);
+  return Pixel(p.y, SCREEN_HEIGHT - p.x);
 }
 
 std::string LoadedGameTest::TraceText() const {

@@ -14,8 +14,8 @@
 #include "game/CBrivantaWorld.h"
 #include "tests/support/TempDir.h"
 
-constexpr uint16_t kScreenWidth = 320;
-constexpr uint16_t kScreenHeight = 480;
+constexpr uint16_t SCREEN_WIDTH = 320;
+constexpr uint16_t SCREEN_HEIGHT = 480;
 
 // A point of the landscape picture the player sees (480 x 320, x right, y down).
 struct ViewPoint {

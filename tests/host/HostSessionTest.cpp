@@ -27,21 +27,21 @@ bool Paper(uint32_t c) { return Red(c) > 200 && Green(c) > 200 && Blue(c) > 200;
 struct Point {
   int x, y;
 };
-constexpr Point kCard[5] = {{415, 138}, {330, 138}, {240, 138}, {150, 138}, {65, 138}};
-constexpr Point kBetMax = {190, 256};
-constexpr Point kDeal = {280, 256};
-constexpr Point kFelt = {240, 200};  // between the cards and the buttons
+constexpr Point CARD[5] = {{415, 138}, {330, 138}, {240, 138}, {150, 138}, {65, 138}};
+constexpr Point BET_MAX = {190, 256};
+constexpr Point DEAL = {280, 256};
+constexpr Point FELT = {240, 200};  // between the cards and the buttons
 // The two buttons of a question, on the landscape picture's centre line.
-constexpr Point kYes = {240, 172};
-constexpr Point kNo = {240, 214};
+constexpr Point YES = {240, 172};
+constexpr Point NO = {240, 214};
 
 std::string Tap(Point p) { return "tap " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n"; }
 
 // Dismisses the help screen, bets the maximum and waits for the holds.
-const std::string kToHold = "tick 2\n" + Tap({240, 160}) + "tick 20\n" + Tap(kBetMax) + "tick 60\n";
+const std::string TO_HOLD = "tick 2\n" + Tap({240, 160}) + "tick 20\n" + Tap(BET_MAX) + "tick 60\n";
 
 // The first lines of every start, up to the opening of the package.
-const std::vector<std::string> kStartLines = {
+const std::vector<std::string> START_LINES = {
     "# STARTED...",
     "# RELEASE build",
     "# PARAM_NAME = \"Brivanta.Engine.ini\"",
@@ -107,10 +107,10 @@ TEST(HostSession, AWholeHandPlayedByScript) {
       run.WorkFile("help.png") + "\n" + Tap({240, 160}) +
       "tick 20\n"
       "shot " +
-      run.WorkFile("table.png") + "\n" + Tap(kBetMax) +
+      run.WorkFile("table.png") + "\n" + Tap(BET_MAX) +
       "tick 60\n"
       "shot " +
-      run.WorkFile("hold.png") + "\n" + Tap(kCard[1]) + Tap(kCard[3]) + Tap(kDeal) +
+      run.WorkFile("hold.png") + "\n" + Tap(CARD[1]) + Tap(CARD[3]) + Tap(DEAL) +
       "tick 120\n"
       "shot " +
       run.WorkFile("result.png") +
@@ -122,9 +122,9 @@ TEST(HostSession, AWholeHandPlayedByScript) {
   const Picture table = Shot(run, "table.png");
   const Picture hold = Shot(run, "hold.png");
   const Picture end = Shot(run, "result.png");
-  EXPECT_TRUE(HelpBlue(At(help, kFelt))) << std::hex << At(help, kFelt);
-  EXPECT_TRUE(Felt(At(table, kFelt))) << std::hex << At(table, kFelt);
-  for (const Point& card : kCard) {
+  EXPECT_TRUE(HelpBlue(At(help, FELT))) << std::hex << At(help, FELT);
+  EXPECT_TRUE(Felt(At(table, FELT))) << std::hex << At(table, FELT);
+  for (const Point& card : CARD) {
     EXPECT_TRUE(Felt(At(table, card))) << "no card while betting";
     EXPECT_TRUE(Paper(At(hold, {card.x - 20, card.y}))) << "face at " << card.x;
     EXPECT_TRUE(Paper(At(end, {card.x - 20, card.y}))) << "face at " << card.x;
@@ -143,7 +143,7 @@ TEST(HostSession, NormalStartAndEndLogInOrder) {
   const std::vector<std::string> log = run.LogLines();
   ASSERT_FALSE(log.empty());
   EXPECT_EQ(log.front(), "# STARTED...");
-  std::vector<std::string> expected = kStartLines;
+  std::vector<std::string> expected = START_LINES;
   expected.insert(expected.end(), {
                                       "# \"OrvantaSDK\" (v3,0) build: ",
                                       "# \"OpenGLES 1.1\" (v1,0) build: ",
@@ -189,7 +189,7 @@ TEST(HostSession, TheRestoreQuestionAtTheNextStart) {
   ProgramRun run;
   run.InstallPackage();
   ASSERT_EQ(
-      run.RunScript("tick 2\nshot " + run.WorkFile("help.png") + "\n" + kToHold + "quit\n").status,
+      run.RunScript("tick 2\nshot " + run.WorkFile("help.png") + "\n" + TO_HOLD + "quit\n").status,
       0);
   const std::vector<uint8_t> saved = ReadBytes(run.DataFile("savegame"));
   ASSERT_EQ(saved.size(), 72u);
@@ -207,12 +207,12 @@ TEST(HostSession, TheRestoreQuestionAtTheNextStart) {
   EXPECT_TRUE(HelpBlue(At(question, {30, 250}))) << std::hex << At(question, {30, 250});
 
   // Answered YES: the hand comes back, held cards and all, and the help screen is gone.
-  result = run.RunScript("tick 30\n" + Tap(kYes) + "tick 40\nshot " + run.WorkFile("yes.png") +
+  result = run.RunScript("tick 30\n" + Tap(YES) + "tick 40\nshot " + run.WorkFile("yes.png") +
                          "\nquit\n");
   ASSERT_EQ(result.status, 0) << result.err;
   const Picture restored = Shot(run, "yes.png");
-  EXPECT_TRUE(Felt(At(restored, kFelt)));
-  for (const Point& card : kCard) {
+  EXPECT_TRUE(Felt(At(restored, FELT)));
+  for (const Point& card : CARD) {
     EXPECT_TRUE(Paper(At(restored, {card.x - 20, card.y}))) << "face at " << card.x;
   }
   EXPECT_EQ(ReadBytes(run.DataFile("savegame")), saved);
@@ -225,7 +225,7 @@ TEST(HostSession, AMissingPackageStopsTheStartWithItsMessageAndLog) {
   EXPECT_NE(result.err.find("resource package"), std::string::npos) << result.err;
   EXPECT_NE(result.err.find(run.DataFile("log.txt")), std::string::npos) << result.err;
   EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
-  std::vector<std::string> expected = kStartLines;
+  std::vector<std::string> expected = START_LINES;
   expected.push_back("# CWorld::SetParameters failed! (\"" + run.DataFile("Brivanta.res.pak") +
                      "\")");
 

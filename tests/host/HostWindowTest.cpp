@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr int kScale = 2;  // a 960 x 640 window over the 480 x 320 picture
-constexpr auto kPatience = std::chrono::seconds(20);
+constexpr int SCALE = 2;  // a 960 x 640 window over the 480 x 320 picture
+constexpr auto PATIENCE = std::chrono::seconds(20);
 
 bool Felt(uint32_t c) {
   const int r = c >> 16, g = (c >> 8) & 0xFF, b = c & 0xFF;
@@ -34,12 +34,12 @@ bool Red(uint32_t c) {
 
 // The colour under a point of the landscape picture, shown twice its size in the window.
 uint32_t PictureColour(const VirtualScreen& screen, unsigned long window, int x, int y) {
-  return screen.Colour(window, x * kScale + kScale / 2, y * kScale + kScale / 2);
+  return screen.Colour(window, x * SCALE + SCALE / 2, y * SCALE + SCALE / 2);
 }
 
 // Polls until done answers true or the patience runs out.
 bool WaitFor(const std::function<bool()>& done) {
-  const auto end = std::chrono::steady_clock::now() + kPatience;
+  const auto end = std::chrono::steady_clock::now() + PATIENCE;
   while (std::chrono::steady_clock::now() < end) {
     if (done()) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr float kSize = 20.0f;
-constexpr float kLine = 20.0f;
+constexpr float SIZE = 20.0f;
+constexpr float LINE = 20.0f;
 
 struct POINT2 {
   float x, y;
@@ -34,7 +34,7 @@ class FontLayoutTest : public TextTestBase {
   VECTOR3D Draw(const std::string& text, POINT2 at, uint8_t flags = 0, uint32_t color = 0xFF204060,
                 const VECTOR2D* touch = nullptr, const void* grow = nullptr, uint32_t stride = 0) {
     const VECTOR3D position(at.x, at.y, 7.0f);
-    return m_font.RenderText(text.c_str(), &position, flags, color, kSize, kLine, touch, grow,
+    return m_font.RenderText(text.c_str(), &position, flags, color, SIZE, LINE, touch, grow,
                              stride);
   }
   const std::vector<FAKE_DRAW>& Draws() { return m_font.Mesh()->m_draws; }
@@ -53,18 +53,18 @@ TEST_F(FontLayoutTest, CalculateRectMeasuresTheWidestLineAndCountsLines) {
     float m_fWidth;
     float m_fHeight;
   } const cases[] = {
-      {"", 0, kLine},
-      {"AB", 20, kLine},
-      {"AB\nC", 20, 2 * kLine},
-      {"A\r\nWW", 40, 2 * kLine},
-      {"A\001z\377B", 20, kLine},
-      {"\n", 0, 2 * kLine},
-      {"W\nABC\n", 30, 3 * kLine},
+      {"", 0, LINE},
+      {"AB", 20, LINE},
+      {"AB\nC", 20, 2 * LINE},
+      {"A\r\nWW", 40, 2 * LINE},
+      {"A\001z\377B", 20, LINE},
+      {"\n", 0, 2 * LINE},
+      {"W\nABC\n", 30, 3 * LINE},
       // Bytes above 127 index the table as unsigned codes.
-      {"\351A\351", 30, kLine},
+      {"\351A\351", 30, LINE},
   };
   for (const auto& c : cases) {
-    const VECTOR3D rect = m_font.CalculateRect(c.m_pszText, kSize, kLine);
+    const VECTOR3D rect = m_font.CalculateRect(c.m_pszText, SIZE, LINE);
     EXPECT_FLOAT_EQ(rect.x, c.m_fWidth) << c.m_pszText;
     EXPECT_FLOAT_EQ(rect.y, c.m_fHeight) << c.m_pszText;
     EXPECT_EQ(rect.z, 0.0f);
@@ -182,11 +182,11 @@ TEST_F(FontLayoutTest, PlacementCentresAlignsAndRotates) {
     ASSERT_EQ(v.size(), 24u) << c.m_pszName;
     ExpectPoint(v[0].m_vPosition, screen(c.m_layout), c.m_pszName);
     // Lines start at the same x: the block is placed on its widest line.
-    ExpectPoint(v[18].m_vPosition, screen({c.m_layout.x, c.m_layout.y + kLine}), c.m_pszName);
+    ExpectPoint(v[18].m_vPosition, screen({c.m_layout.x, c.m_layout.y + LINE}), c.m_pszName);
     // The far corner of the last glyph.
-    ExpectPoint(v[23].m_vPosition, screen({c.m_layout.x + 20, c.m_layout.y + 2 * kLine}),
+    ExpectPoint(v[23].m_vPosition, screen({c.m_layout.x + 20, c.m_layout.y + 2 * LINE}),
                 c.m_pszName);
-    ExpectPoint(end, {c.m_layout.x + 20, c.m_layout.y + 2 * kLine}, c.m_pszName);
+    ExpectPoint(end, {c.m_layout.x + 20, c.m_layout.y + 2 * LINE}, c.m_pszName);
   }
 }
 

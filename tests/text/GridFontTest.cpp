@@ -33,8 +33,8 @@ class GridFontTest : public TextTestBase {
   FontProbe m_font;
 };
 
-const VECTOR4D kUndefined(0, 0, 0, 0);
-const VECTOR4D kTopLeft(0, 0, 0.0625f, 0.0625f);
+const VECTOR4D UNDEFINED(0, 0, 0, 0);
+const VECTOR4D TOP_LEFT(0, 0, 0.0625f, 0.0625f);
 
 TEST_F(GridFontTest, KeysNameTheCellOfTheirCharacter) {
   ASSERT_EQ(LoadFromFile("[FONT]\n"
@@ -50,9 +50,9 @@ TEST_F(GridFontTest, KeysNameTheCellOfTheirCharacter) {
                          "9=10.4\n"),
             RESULT_OK);
   ExpectGlyph('C', VECTOR4D(0.125f, 0.0625f, 0.1875f, 0.125f));
-  ExpectGlyph('a', kUndefined);  // no point in the value
+  ExpectGlyph('a', UNDEFINED);  // no point in the value
   ExpectGlyph(137, VECTOR4D(0.9375f, 0.9375f, 1.0f, 1.0f));
-  ExpectGlyph('%', kUndefined);
+  ExpectGlyph('%', UNDEFINED);
   ExpectGlyph('{', VECTOR4D(0.0625f, 0, 0.125f, 0.0625f));
   ExpectGlyph('}', VECTOR4D(0.125f, 0, 0.1875f, 0.0625f));
   ExpectGlyph('\\', VECTOR4D(0.1875f, 0, 0.25f, 0.0625f));
@@ -62,10 +62,10 @@ TEST_F(GridFontTest, KeysNameTheCellOfTheirCharacter) {
   ExpectGlyph('9', VECTOR4D(0.5625f, 0.1875f, 0.625f, 0.25f));
   // Keys left out take the top-left cell; codes without a key stay undefined.
   for (uint8_t code : {'A', 'z', ' ', ',', '.', ';', '@', '[', ']', '_', '!', '0'}) {
-    ExpectGlyph(code, kTopLeft);
+    ExpectGlyph(code, TOP_LEFT);
   }
   for (uint8_t code : {0, 10, 37, 94, 96, 124, 126, 127, 128, 200, 255})
-    ExpectGlyph(code, kUndefined);
+    ExpectGlyph(code, UNDEFINED);
   // Every glyph is a cell wide: drawn exactly the requested size.
   EXPECT_FLOAT_EQ(m_font.MaxCell().x, 0.0625f);
   EXPECT_FLOAT_EQ(m_font.CalculateRect("CA", 12.0f, 12.0f).x, 24.0f);

@@ -17,13 +17,13 @@
 
 namespace {
 
-constexpr uint16_t kWidth = 320;
-constexpr uint16_t kHeight = 480;
-constexpr uint32_t kFrameColor = 0x2040C0;
-constexpr uint32_t kButtonColor = 0x20A040;
-constexpr uint32_t kTextColor = 0xFFFF00;
+constexpr uint16_t WIDTH = 320;
+constexpr uint16_t HEIGHT = 480;
+constexpr uint32_t FRAME_COLOR = 0x2040C0;
+constexpr uint32_t BUTTON_COLOR = 0x20A040;
+constexpr uint32_t TEXT_COLOR = 0xFFFF00;
 // The scene's quadrants: top left, top right, bottom left, bottom right.
-constexpr uint32_t kQuadrants[4] = {0xC03030, 0x30C0C0, 0x8030C0, 0xC0C0C0};
+constexpr uint32_t QUADRANTS[4] = {0xC03030, 0x30C0C0, 0x8030C0, 0xC0C0C0};
 
 // The 8-bit channels of a 5-6-5 pixel and of a colour, compared with one step of slack.
 bool Near565(uint16_t pixel, uint32_t rgb) {
@@ -55,8 +55,8 @@ class MessageBoxGlesTest : public ::testing::Test {
   void SetUp() override {
     m_settings = std::make_unique<CUtilsParametersStatic>(GetEngineSettingsText(),
                                                           GetEngineSettingsLength());
-    const SCREEN_BUFFER_PROPERTIES properties = {2 * kWidth, kWidth, kHeight,
-                                                 SCREEN_PIXEL_FORMAT_565L, 2 * kWidth * kHeight};
+    const SCREEN_BUFFER_PROPERTIES properties = {2 * WIDTH, WIDTH, HEIGHT,
+                                                 SCREEN_PIXEL_FORMAT_565L, 2 * WIDTH * HEIGHT};
     m_screen.reset(CScreenBuffer::Create(properties));
     ASSERT_TRUE(m_screen);
     const std::string trace = m_dir.File("log.txt");
@@ -64,7 +64,7 @@ class MessageBoxGlesTest : public ::testing::Test {
         m_world.SetParameters(m_settings.get(), nullptr, nullptr, nullptr, nullptr, trace.c_str()),
         RESULT_OK);
     ASSERT_EQ(eRegister_3D_GLES(&m_world), RESULT_OK);
-    ASSERT_EQ(m_world.Load(m_screen.get(), kWidth, kHeight, 16, false, ORIENTATION_PORTRAIT, false,
+    ASSERT_EQ(m_world.Load(m_screen.get(), WIDTH, HEIGHT, 16, false, ORIENTATION_PORTRAIT, false,
                            DEVICE_ID_OPENGLES, m_dir.Path().c_str()),
               RESULT_OK);
   }
@@ -89,14 +89,14 @@ class MessageBoxGlesTest : public ::testing::Test {
 
   // One untextured screen quad per quadrant.
   void MakeScene() {
-    const float halfW = kWidth / 2.0f, halfH = kHeight / 2.0f;
+    const float halfW = WIDTH / 2.0f, halfH = HEIGHT / 2.0f;
     const VECTOR3D normal(0, 0, 0);
     for (uint32_t q = 0; q < 4; q++) {
       C3DObject* const quad =
           Engine()->Create3DObject(0x1010, RENDER_STATE_BLOCK | RENDER_NO_TEXTURE);
       ASSERT_NE(quad, nullptr);
       const float x0 = (q & 1) * halfW, y0 = (q >> 1) * halfH;
-      const uint32_t color = 0xFF000000 | kQuadrants[q];
+      const uint32_t color = 0xFF000000 | QUADRANTS[q];
       quad->InitConstruct(1, 4, 4);
       quad->BeginConstruct();
       quad->SetIndexIncrementaly();
@@ -133,10 +133,10 @@ TEST_F(MessageBoxGlesTest, OpenBoxShowsItsTextsOverTheCapturedScene) {
             RESULT_OK);
   MESSAGE_BOX_TEXTURES textures;
   for (uint32_t i = DLG_UPPER_LEFT; i <= DLG_LOWER_RIGHT; i++) {
-    textures[i] = SolidTexture(kFrameColor, 0xFF);
+    textures[i] = SolidTexture(FRAME_COLOR, 0xFF);
   }
   for (uint32_t i = BUTTON_LEFT; i <= BUTTON_RIGHT; i++)
-    textures[i] = SolidTexture(kButtonColor, 0xFF);
+    textures[i] = SolidTexture(BUTTON_COLOR, 0xFF);
   textures[DLG_BACKGROUND] = SolidTexture(0, 0);
   textures[DLG_BLANK] = SolidTexture(0, 0xFF);
   MakeScene();
@@ -145,16 +145,16 @@ TEST_F(MessageBoxGlesTest, OpenBoxShowsItsTextsOverTheCapturedScene) {
     for (C3DObject* quad : m_scene) quad->Render(SUBOBJ_ALL);
   }));
   const std::vector<uint16_t> scene(m_screen->GetPixels(),
-                                    m_screen->GetPixels() + kWidth * kHeight);
-  ASSERT_TRUE(Near565(scene[10 * kWidth + 10], kQuadrants[0]));
-  ASSERT_TRUE(Near565(scene[470 * kWidth + 310], kQuadrants[3]));
+                                    m_screen->GetPixels() + WIDTH * HEIGHT);
+  ASSERT_TRUE(Near565(scene[10 * WIDTH + 10], QUADRANTS[0]));
+  ASSERT_TRUE(Near565(scene[470 * WIDTH + 310], QUADRANTS[3]));
 
   MessageProbe box(Shared());
   ASSERT_EQ(box.Load(textures), RESULT_OK);
   const char* const labels[2] = {"YES", "NO"};
   ASSERT_EQ(
       box.PrepareDialogMessage("TITLE", "Some text", MESSAGE_TYPE_TWO_BUTTONS, &font,
-                               TEXT_FLAG_ROTATE_90, 0xFF000000 | kTextColor, 12.0f, 12.0f, labels),
+                               TEXT_FLAG_ROTATE_90, 0xFF000000 | TEXT_COLOR, 12.0f, 12.0f, labels),
       RESULT_OK);
   box.PrepareFadeIn();
   Shared()->m_dTimeFactor = 1.0;
@@ -162,25 +162,25 @@ TEST_F(MessageBoxGlesTest, OpenBoxShowsItsTextsOverTheCapturedScene) {
   ASSERT_TRUE(Frame([&box] { box.Render(); }));
 
   // The frame in screen pixels: the dialog turned a quarter turn about the screen centre.
-  const int32_t x0 = static_cast<int32_t>(kWidth / 2 - box.Height() / 2) - 2;
-  const int32_t x1 = static_cast<int32_t>(kWidth / 2 + box.Height() / 2) + 2;
-  const int32_t y0 = static_cast<int32_t>(kHeight / 2 - box.Width() / 2) - 2;
-  const int32_t y1 = static_cast<int32_t>(kHeight / 2 + box.Width() / 2) + 2;
+  const int32_t x0 = static_cast<int32_t>(WIDTH / 2 - box.Height() / 2) - 2;
+  const int32_t x1 = static_cast<int32_t>(WIDTH / 2 + box.Height() / 2) + 2;
+  const int32_t y0 = static_cast<int32_t>(HEIGHT / 2 - box.Width() / 2) - 2;
+  const int32_t y1 = static_cast<int32_t>(HEIGHT / 2 + box.Width() / 2) + 2;
   ASSERT_GT(x0, 0);
   ASSERT_GT(y0, 0);
   uint32_t backdropWrong = 0, frame = 0, button = 0, text = 0, textOutside = 0;
-  for (int32_t y = 0; y < kHeight; y++) {
-    for (int32_t x = 0; x < kWidth; x++) {
+  for (int32_t y = 0; y < HEIGHT; y++) {
+    for (int32_t x = 0; x < WIDTH; x++) {
       const uint16_t pixel = m_screen->GetPixel(static_cast<uint16_t>(x), static_cast<uint16_t>(y));
       const bool inside = x > x0 && x < x1 && y > y0 && y < y1;
       if (!inside) {
-        backdropWrong += !Near565(pixel, scene[y * kWidth + x]);
-        textOutside += Near565(pixel, kTextColor);
+        backdropWrong += !Near565(pixel, scene[y * WIDTH + x]);
+        textOutside += Near565(pixel, TEXT_COLOR);
         continue;
       }
-      frame += Near565(pixel, kFrameColor);
-      button += Near565(pixel, kButtonColor);
-      text += Near565(pixel, kTextColor);
+      frame += Near565(pixel, FRAME_COLOR);
+      button += Near565(pixel, BUTTON_COLOR);
+      text += Near565(pixel, TEXT_COLOR);
     }
   }
   EXPECT_EQ(backdropWrong, 0u);
@@ -191,9 +191,9 @@ TEST_F(MessageBoxGlesTest, OpenBoxShowsItsTextsOverTheCapturedScene) {
   // The title is nearer the left of the screen than the buttons: the dialog's top.
   uint32_t leftText = 0;
   for (int32_t y = y0; y < y1; y++) {
-    for (int32_t x = x0 + 1; x < kWidth / 2 - 10; x++) {
+    for (int32_t x = x0 + 1; x < WIDTH / 2 - 10; x++) {
       leftText += Near565(m_screen->GetPixel(static_cast<uint16_t>(x), static_cast<uint16_t>(y)),
-                          kTextColor);
+                          TEXT_COLOR);
     }
   }
   EXPECT_GT(leftText, 20u);

@@ -11,9 +11,9 @@
 
 namespace {
 
-constexpr float kSize = 10.0f;
-constexpr float kLine = 20.0f;
-constexpr float kBorder = 20.0f;  // the larger of size and line height
+constexpr float SIZE = 10.0f;
+constexpr float LINE = 20.0f;
+constexpr float BORDER = 20.0f;  // the larger of size and line height
 
 struct TEXT_CALL {
   std::string m_text;
@@ -25,7 +25,7 @@ struct TEXT_CALL {
   bool m_bExtras;  // a touch point, growth table or stride was given
 };
 
-// Every printable character is kSize wide; drawing is recorded instead.
+// Every printable character is SIZE wide; drawing is recorded instead.
 class RecordingFont : public FontProbe {
  public:
   explicit RecordingFont(SHARED_INFOS* shared) : FontProbe(shared) {
@@ -42,9 +42,9 @@ class RecordingFont : public FontProbe {
 };
 
 // Title 50 x 20, text 70 x 40; labels 20 x 20, 10 x 40, 10 x 20 and 100 x 60.
-const char* const kTitle = "TITLE";
-const char* const kText = "ABCDEFG\nAB";
-const char* const kLabels[4] = {"OK", "Y\nY", "N", "CCCCCCCCCC\nC\nC"};
+const char* const TITLE = "TITLE";
+const char* const TEXT = "ABCDEFG\nAB";
+const char* const LABELS[4] = {"OK", "Y\nY", "N", "CCCCCCCCCC\nC\nC"};
 
 class MessageBoxTest : public TextTestBase {
  protected:
@@ -56,10 +56,10 @@ class MessageBoxTest : public TextTestBase {
 
   void LoadBox() { ASSERT_EQ(m_box.Load(m_textures), RESULT_OK); }
   void Prepare(uint8_t type, bool rotated, uint32_t color = 0xFFD8D800,
-               const char* const* labels = kLabels) {
+               const char* const* labels = LABELS) {
     ASSERT_EQ(
-        m_box.PrepareDialogMessage(kTitle, kText, type, &m_font, rotated ? TEXT_FLAG_ROTATE_90 : 0,
-                                   color, kSize, kLine, labels),
+        m_box.PrepareDialogMessage(TITLE, TEXT, type, &m_font, rotated ? TEXT_FLAG_ROTATE_90 : 0,
+                                   color, SIZE, LINE, labels),
         RESULT_OK);
   }
   void Frames(uint32_t n) {
@@ -224,7 +224,7 @@ struct SHAPE {
 
 void ExpectSlices(const FakeTextObject& mesh, const SHAPE& shape, bool nine, uint32_t color,
                   const std::string& what) {
-  const float b = kBorder;
+  const float b = BORDER;
   const float s[4] = {0, b, shape.m_fWidth - b, shape.m_fWidth};
   const float t[4] = {0, nine ? b : shape.m_fHeight, shape.m_fHeight - b, shape.m_fHeight};
   const uint32_t rows = nine ? 3 : 1;
@@ -268,7 +268,7 @@ TEST_F(MessageBoxTest, DialogSizeAndMeshesForOneToFourButtonsInBothLayouts) {
       Prepare(c.m_bType, rotated, 0x80123456);
       EXPECT_FLOAT_EQ(m_box.Width(), c.m_fWidth) << what;
       EXPECT_FLOAT_EQ(m_box.Height(), c.m_fHeight) << what;
-      EXPECT_FLOAT_EQ(m_box.Border(), kBorder) << what;
+      EXPECT_FLOAT_EQ(m_box.Border(), BORDER) << what;
       ExpectSlices(*m_box.Frame(), {c.m_fWidth, c.m_fHeight, 0, 0, rotated}, true, 0x80FFFFFF,
                    what + " frame");
       ExpectSlices(*m_box.Button(), {c.m_fButtonW, c.m_fButtonH, 160, 240, rotated}, false,
@@ -311,10 +311,10 @@ TEST_F(MessageBoxTest, TextsAndButtonsAreStackedAlongTheDialog) {
       const uint8_t flags =
           TEXT_FLAG_CENTER_X | TEXT_FLAG_CENTER_Y | (rotated ? TEXT_FLAG_ROTATE_90 : 0);
       ASSERT_EQ(m_font.m_calls.size(), 2 + c.m_buttons.size()) << what;
-      std::vector<std::string> texts = {kTitle, kText};
+      std::vector<std::string> texts = {TITLE, TEXT};
       std::vector<float> offsets = {c.m_fTitle, c.m_fText};
       for (size_t i = 0; i < c.m_buttons.size(); i++) {
-        texts.push_back(kLabels[i]);
+        texts.push_back(LABELS[i]);
         offsets.push_back(c.m_buttons[i]);
       }
       for (size_t i = 0; i < m_font.m_calls.size(); i++) {
@@ -323,8 +323,8 @@ TEST_F(MessageBoxTest, TextsAndButtonsAreStackedAlongTheDialog) {
         ExpectXY(call.m_position, 0, offsets[i], what + " text " + std::to_string(i));
         EXPECT_EQ(call.m_bFlags, flags) << what;
         EXPECT_EQ(call.m_dwColor, 0x01A0B0C0u) << what;  // alpha 1 before the first frame
-        EXPECT_EQ(call.m_fSize, kSize);
-        EXPECT_EQ(call.m_fLineHeight, kLine);
+        EXPECT_EQ(call.m_fSize, SIZE);
+        EXPECT_EQ(call.m_fLineHeight, LINE);
         EXPECT_FALSE(call.m_bExtras);
       }
       const std::vector<FAKE_DRAW>& draws = m_box.Button()->m_draws;
@@ -356,8 +356,8 @@ TEST_F(MessageBoxTest, OnlyTheRotationBitOfTheDialogFlagsCounts) {
     Prepare(MESSAGE_TYPE_TWO_BUTTONS, c.m_bRotated);
     const std::vector<FAKE_VERTEX> frame = m_box.Frame()->m_vertices;
     const std::vector<FAKE_VERTEX> button = m_box.Button()->m_vertices;
-    ASSERT_EQ(m_box.PrepareDialogMessage(kTitle, kText, MESSAGE_TYPE_TWO_BUTTONS, &m_font,
-                                         c.m_bFlags, 0xFFD8D800, kSize, kLine, kLabels),
+    ASSERT_EQ(m_box.PrepareDialogMessage(TITLE, TEXT, MESSAGE_TYPE_TWO_BUTTONS, &m_font,
+                                         c.m_bFlags, 0xFFD8D800, SIZE, LINE, LABELS),
               RESULT_OK);
     const std::string what = "flags " + std::to_string(c.m_bFlags);
     for (size_t i = 0; i < frame.size(); i++) {
@@ -569,11 +569,11 @@ TEST_F(MessageBoxTest, TypeAboveFourButtonsIsRefusedAndChangesNothing) {
   LoadBox();
   Prepare(MESSAGE_TYPE_TWO_BUTTONS, false);
   const std::vector<FAKE_VERTEX> frame = m_box.Frame()->m_vertices;
-  EXPECT_EQ(m_box.PrepareDialogMessage(kTitle, kText, 4, &m_font, 0, 0xFFFFFFFF, 30, 30, nullptr),
+  EXPECT_EQ(m_box.PrepareDialogMessage(TITLE, TEXT, 4, &m_font, 0, 0xFFFFFFFF, 30, 30, nullptr),
             RESULT_FAILED);
-  EXPECT_EQ(m_box.PrepareDialogMessage(kTitle, kText, 255, &m_font, 0, 0xFFFFFFFF, 30, 30, nullptr),
+  EXPECT_EQ(m_box.PrepareDialogMessage(TITLE, TEXT, 255, &m_font, 0, 0xFFFFFFFF, 30, 30, nullptr),
             RESULT_FAILED);
-  EXPECT_EQ(m_box.PrepareDialogMessage(kTitle, kText, 0, nullptr, 0, 0xFFFFFFFF, 30, 30, nullptr),
+  EXPECT_EQ(m_box.PrepareDialogMessage(TITLE, TEXT, 0, nullptr, 0, 0xFFFFFFFF, 30, 30, nullptr),
             RESULT_FAILED);
   EXPECT_EQ(m_box.GetType(), MESSAGE_TYPE_TWO_BUTTONS);
   EXPECT_FLOAT_EQ(m_box.Width(), 90);
@@ -588,7 +588,7 @@ TEST_F(MessageBoxTest, TypeAboveFourButtonsIsRefusedAndChangesNothing) {
 
 TEST_F(MessageBoxTest, BoxWithoutMeshesDrawsNothingAndNeverCrashes) {
   // Before Load.
-  EXPECT_EQ(m_box.PrepareDialogMessage(kTitle, kText, 1, &m_font, TEXT_FLAG_ROTATE_90, 0xFFFFFFFF,
+  EXPECT_EQ(m_box.PrepareDialogMessage(TITLE, TEXT, 1, &m_font, TEXT_FLAG_ROTATE_90, 0xFFFFFFFF,
                                        12, 12, nullptr),
             RESULT_OK);
   m_box.PrepareFadeIn();

@@ -20,7 +20,7 @@
 
 namespace {
 
-const char* const kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const char* const DEJA_VU_SANS = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 std::vector<uint8_t> EmbeddedBytes() {
   return {embedded_font_ttf, embedded_font_ttf + embedded_font_ttf_size};
@@ -183,11 +183,11 @@ class TrueTypeAtlasCases : public TrueTypeFontTest,
 
 TEST_P(TrueTypeAtlasCases, UploadedTexelsAreFreeTypeBitmapsInTheirCells) {
   const FONT_CASE& param = GetParam();
-  const std::vector<uint8_t> bytes = param.m_bFromFile ? FileBytes(kDejaVuSans) : EmbeddedBytes();
+  const std::vector<uint8_t> bytes = param.m_bFromFile ? FileBytes(DEJA_VU_SANS) : EmbeddedBytes();
   ASSERT_FALSE(bytes.empty());
   const int32_t result =
       param.m_bFromFile
-          ? m_font.LoadFontTTFFromFile(kDejaVuSans, param.m_bPixelSize)
+          ? m_font.LoadFontTTFFromFile(DEJA_VU_SANS, param.m_bPixelSize)
           : m_font.MakeFontTTFFromAddress("", bytes.data(), static_cast<uint32_t>(bytes.size()),
                                           param.m_bPixelSize);
   ASSERT_EQ(result, RESULT_OK);
@@ -306,7 +306,7 @@ TEST_F(TrueTypeFontTest, AtlasThatCannotBeUploadedLeavesTheMeshWithoutTexture) {
 }
 
 // A bitmap-only face FreeType opens, but which has no outlines.
-const char kBitmapFont[] =
+const char BITMAP_FONT[] =
     "STARTFONT 2.1\n"
     "FONT -fixture-fixed-medium-r-normal--8-80-75-75-c-80-iso8859-1\n"
     "SIZE 8 75 75\n"
@@ -330,14 +330,14 @@ TEST_F(TrueTypeFontTest, BitmapFaceIsOpenedByFreeTypeButRefused) {
   FT_Library library = nullptr;
   FT_Face face = nullptr;
   ASSERT_EQ(FT_Init_FreeType(&library), 0);
-  ASSERT_EQ(FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(kBitmapFont),
-                               sizeof(kBitmapFont) - 1, 0, &face),
+  ASSERT_EQ(FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(BITMAP_FONT),
+                               sizeof(BITMAP_FONT) - 1, 0, &face),
             0);
   EXPECT_FALSE(face->face_flags & FT_FACE_FLAG_SCALABLE);
   FT_Done_Face(face);
   FT_Done_FreeType(library);
 
-  EXPECT_EQ(m_font.MakeFontTTFFromAddress("", kBitmapFont, sizeof(kBitmapFont) - 1, 8),
+  EXPECT_EQ(m_font.MakeFontTTFFromAddress("", BITMAP_FONT, sizeof(BITMAP_FONT) - 1, 8),
             RESULT_FAILED);
   EXPECT_TRUE(m_font.AllUndefined());
   EXPECT_EQ(m_engine.TextureCount(), 0u);
@@ -384,7 +384,7 @@ TEST_F(TextTestBase, FontWithoutMeshRefusesEveryAtlas) {
   FontProbe font(m_pShared);
   EXPECT_EQ(font.MakeFontTTFFromAddress("", embedded_font_ttf, embedded_font_ttf_size, 32),
             RESULT_FAILED);
-  EXPECT_EQ(font.LoadFontTTFFromFile(kDejaVuSans, 32), RESULT_FAILED);
+  EXPECT_EQ(font.LoadFontTTFFromFile(DEJA_VU_SANS, 32), RESULT_FAILED);
   EXPECT_EQ(m_engine.TextureCount(), 0u);
   EXPECT_TRUE(font.AllUndefined());
 }

@@ -129,8 +129,8 @@ TEST_F(EngineGlesTest, LoadCopiesTheEngineSettingsAndSendsThemToGl) {
 TEST_F(EngineGlesTest, OneFrameLeavesTheClearColourInTheScreenBuffer) {
   Shared()->m_dwClearColor = 0x00FF8000;  // alpha 0, red 255, green 128, blue 0
   ASSERT_TRUE(Frame());
-  const uint16_t xs[] = {0, 160, kScreenWidth - 1};
-  const uint16_t ys[] = {0, 240, kScreenHeight - 1};
+  const uint16_t xs[] = {0, 160, SCREEN_WIDTH - 1};
+  const uint16_t ys[] = {0, 240, SCREEN_HEIGHT - 1};
   for (const uint16_t y : ys) {
     for (const uint16_t x : xs)
       EXPECT_TRUE(Shows(m_screen->GetPixel(x, y), 0xFF8000)) << x << "," << y;
@@ -231,11 +231,11 @@ TEST_F(EngineGlesTest, CreateMakesTheClassOfTheFirstKindBit) {
       {0x1000, [](C3DObject* o) { return o == nullptr; }},
   };
   for (const Case& c : cases) {
-    C3DObject* const object = Engine()->Create3DObject(c.flags, kGameWord);
+    C3DObject* const object = Engine()->Create3DObject(c.flags, GAME_WORD);
     EXPECT_TRUE(c.is(object)) << std::hex << c.flags;
     if (object) {
       EXPECT_EQ(object->m_dwFlags, c.flags);
-      EXPECT_EQ(object->m_dwRenderFlags, kGameWord);
+      EXPECT_EQ(object->m_dwRenderFlags, GAME_WORD);
       EXPECT_EQ(Engine()->Delete3DObject(object), RESULT_OK);
     }
   }

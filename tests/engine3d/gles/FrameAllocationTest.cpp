@@ -18,7 +18,7 @@ TEST_F(FrameAllocationTest, FramesDrawingTexturedQuadsAllocateNothing) {
   ASSERT_EQ(texture->MakeTextureFromRaw(2, 2, 32, pixels, 0, "quad.raw"), RESULT_OK);
   std::vector<C3DObject*> quads;
   for (int q = 0; q < 20; q++) {
-    quads.push_back(MakeQuad(kGameWord, q * 10.0f, q * 20.0f, q * 10.0f + 40, q * 20.0f + 40));
+    quads.push_back(MakeQuad(GAME_WORD, q * 10.0f, q * 20.0f, q * 10.0f + 40, q * 20.0f + 40));
     quads.back()->SetTexture(texture, SUBOBJ_ALL, 0);
   }
   m_world.m_render = [&] {

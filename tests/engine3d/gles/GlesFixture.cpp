@@ -44,13 +44,13 @@ void GlesTest::SetUp() {
   m_trace = m_dir.File("log.txt");
   m_settings =
       std::make_unique<CUtilsParametersStatic>(GetEngineSettingsText(), GetEngineSettingsLength());
-  m_screen.reset(CScreenBuffer::Create(ScreenProperties(kScreenWidth, kScreenHeight)));
+  m_screen.reset(CScreenBuffer::Create(ScreenProperties(SCREEN_WIDTH, SCREEN_HEIGHT)));
   ASSERT_TRUE(m_screen);
   ASSERT_EQ(
       m_world.SetParameters(m_settings.get(), nullptr, nullptr, nullptr, nullptr, m_trace.c_str()),
       RESULT_OK);
   Register();
-  ASSERT_EQ(m_world.Load(m_screen.get(), kScreenWidth, kScreenHeight, 16, false,
+  ASSERT_EQ(m_world.Load(m_screen.get(), SCREEN_WIDTH, SCREEN_HEIGHT, 16, false,
                          ORIENTATION_PORTRAIT, false, DEVICE_ID_OPENGLES, m_dir.Path().c_str()),
             RESULT_OK);
 }
@@ -77,7 +77,7 @@ std::string GlesTest::TraceText() const {
 
 C3DObject* GlesTest::MakeQuad(uint32_t renderFlags, float x0, float y0, float x1, float y1,
                               uint32_t color) const {
-  C3DObject* const quad = Engine()->Create3DObject(kScreenObject, renderFlags);
+  C3DObject* const quad = Engine()->Create3DObject(SCREEN_OBJECT, renderFlags);
   if (!quad || quad->InitConstruct(1, 4, 4) < 0) return nullptr;
   const VECTOR3D normal(0.0f, 0.0f, 0.0f);
   quad->BeginConstruct();
@@ -100,13 +100,13 @@ bool GlesTest::Frame(std::function<void()> draw) {
 
 VECTOR3D GlesTest::ScreenPoint(const VECTOR3D& world) const {
   SHARED_INFOS* const s = Shared();
-  return s->m_pMaths3D->_VECTOR3DProject(kScreenWidth, kScreenHeight, nullptr, &s->m_matView,
+  return s->m_pMaths3D->_VECTOR3DProject(SCREEN_WIDTH, SCREEN_HEIGHT, nullptr, &s->m_matView,
                                          &s->m_matProjection, &world);
 }
 
 uint16_t GlesTest::PixelOf(const VECTOR3D& world) const {
   const VECTOR3D p = ScreenPoint(world);
-  if (!(p.x >= 0.0f && p.x < kScreenWidth && p.y >= 0.0f && p.y < kScreenHeight)) {
+  if (!(p.x >= 0.0f && p.x < SCREEN_WIDTH && p.y >= 0.0f && p.y < SCREEN_HEIGHT)) {
     ADD_FAILURE() << "(" << world.x << ", " << world.y << ", " << world.z << ") is off the screen";
     return 0;
   }

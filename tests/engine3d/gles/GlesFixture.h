@@ -14,12 +14,12 @@
 #include "foundation/CWorld.h"
 #include "tests/support/TempDir.h"
 
-constexpr uint16_t kScreenWidth = 320;
-constexpr uint16_t kScreenHeight = 480;
-constexpr uint32_t kScreenObject = 0x1010;  // OBJECT_SCREEN | OBJECT_INDEX_16
-constexpr uint32_t kGameWord = 0xC09;
-constexpr uint32_t kFontWord = 0xC29;
-constexpr uint32_t kMessageBoxWord = 0x20C29;
+constexpr uint16_t SCREEN_WIDTH = 320;
+constexpr uint16_t SCREEN_HEIGHT = 480;
+constexpr uint32_t SCREEN_OBJECT = 0x1010;  // OBJECT_SCREEN | OBJECT_INDEX_16
+constexpr uint32_t GAME_WORD = 0xC09;
+constexpr uint32_t FONT_WORD = 0xC29;
+constexpr uint32_t MESSAGE_BOX_WORD = 0x20C29;
 
 // A world whose Render runs what the test gives it.
 class CTestWorld : public CWorld {

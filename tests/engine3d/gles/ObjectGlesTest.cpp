@@ -70,7 +70,7 @@ TEST_F(ObjectGlesTest, VertexLayoutsKeepTheirOwnFields) {
 }
 
 TEST_F(ObjectGlesTest, PointSpritesBuildNothing) {
-  C3DObject* const sprite = Engine()->Create3DObject(0x8, kGameWord);
+  C3DObject* const sprite = Engine()->Create3DObject(0x8, GAME_WORD);
   ASSERT_NE(sprite, nullptr);
   EXPECT_EQ(sprite->InitConstruct(1, 4, 4), RESULT_OK);
   EXPECT_NE(TraceText().find("# C3DObjectGLESPointSprite::InitConstruct not implemented !\n"),
@@ -123,9 +123,9 @@ TEST_F(ObjectGlesTest, StateBlockIssuesTheStateOfTheRenderFlags) {
     GLint depthFunc;
     GLboolean depthMask;
   } cases[] = {
-      {kGameWord, 0, false, true, false, true, false, false, GL_NEVER, GL_TRUE},
-      {kFontWord, 0, false, true, true, true, false, false, GL_NEVER, GL_TRUE},
-      {kMessageBoxWord, 0, false, true, true, true, false, false, GL_NEVER, GL_TRUE},
+      {GAME_WORD, 0, false, true, false, true, false, false, GL_NEVER, GL_TRUE},
+      {FONT_WORD, 0, false, true, true, true, false, false, GL_NEVER, GL_TRUE},
+      {MESSAGE_BOX_WORD, 0, false, true, true, true, false, false, GL_NEVER, GL_TRUE},
       {0x18006, 1, true, false, false, false, true, true, GL_LESS,
        GL_TRUE},  // fog, lighting, depth test + write
       {0x8004, 0, false, false, false, false, false, true, GL_LESS,
@@ -156,7 +156,7 @@ TEST_F(ObjectGlesTest, StateBlockIssuesTheStateOfTheRenderFlags) {
   }
   // The second light follows its own switch.
   Shared()->m_tabLight[1].m_bEnable = 0;
-  Engine()->Delete3DObject(MakeQuad(kGameWord, 0, 0, 1, 1));
+  Engine()->Delete3DObject(MakeQuad(GAME_WORD, 0, 0, 1, 1));
   EXPECT_TRUE(glIsEnabled(GL_LIGHT0));
   EXPECT_FALSE(glIsEnabled(GL_LIGHT1));
 }
@@ -184,7 +184,7 @@ TEST_F(ObjectGlesTest, OnlyTheTwoRealCullModesCull) {
 }
 
 TEST_F(ObjectGlesTest, DrawsAddUpTheStatisticsAndLandOnTheirPixels) {
-  C3DObject* const object = Engine()->Create3DObject(kScreenObject, kGameWord);
+  C3DObject* const object = Engine()->Create3DObject(SCREEN_OBJECT, GAME_WORD);
   ASSERT_EQ(object->InitConstruct(2, 8, 8), RESULT_OK);
   object->BeginConstruct();
   const float quads[2][4] = {{10, 10, 50, 50}, {100, 200, 140, 260}};
@@ -257,7 +257,7 @@ TEST_F(ObjectGlesTest, DrawsStayInsideTheirArraysAndTables) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     MakeCurrent();
-    C3DObject* const quad = MakeQuad(kGameWord, 100, 100, 200, 200, 0xFFFFFFFF);
+    C3DObject* const quad = MakeQuad(GAME_WORD, 100, 100, 200, 200, 0xFFFFFFFF);
     c.spoil(quad);
     uint32_t indices = 0;
     ASSERT_TRUE(Frame([&] {
@@ -278,7 +278,7 @@ TEST_F(ObjectGlesTest, EachDrawLeavesOnlyItsOwnClientArraysEnabled) {
   normal->SetIndexIncrementaly();
   normal->SetSubObjParsingEx(0, 0, 3, 0, 3, 1, PRIMITIVE_TRIANGLE_LIST, CULL_NONE, SUBOBJ_ALL);
   normal->EndConstruct(true);
-  C3DObject* const screen = MakeQuad(kGameWord, 0, 0, 10, 10);
+  C3DObject* const screen = MakeQuad(GAME_WORD, 0, 0, 10, 10);
   C3DTexture* const texture = Engine()->CreateTexture(TEXTURE_SHARED, 0x52);
   const uint8_t pixel[3] = {1, 2, 3};
   ASSERT_EQ(texture->MakeTextureFromRaw(1, 1, 24, pixel, 0, "t.raw"), RESULT_OK);
@@ -372,7 +372,7 @@ TEST_F(ObjectGlesTest, RenderFlagsChooseTheStagesBound) {
 }
 
 TEST_F(ObjectGlesTest, TheStateBlockIsAppliedEvenWhenNothingIsDrawn) {
-  C3DObject* const quad = MakeQuad(kGameWord, 0, 0, 10, 10);
+  C3DObject* const quad = MakeQuad(GAME_WORD, 0, 0, 10, 10);
   glDisable(GL_BLEND);
   glDisable(GL_DEPTH_TEST);
   quad->Render(0);
@@ -386,11 +386,11 @@ TEST_F(ObjectGlesTest, TheStateBlockIsAppliedEvenWhenNothingIsDrawn) {
 }
 
 TEST_F(ObjectGlesTest, TFactorReachesVertexAlphasOnlyWhenAsked) {
-  for (const uint32_t word : {kMessageBoxWord, kFontWord}) {
+  for (const uint32_t word : {MESSAGE_BOX_WORD, FONT_WORD}) {
     C3DObject* const quad = MakeQuad(word, 0, 0, 10, 10, 0xFF102030);
     quad->SetTFactor(0x40);
     EXPECT_EQ(quad->m_dwTFactor, 0x40404040u);
-    EXPECT_EQ(quad->GetVertexColor(3), word == kMessageBoxWord ? 0x40102030u : 0xFF102030u)
+    EXPECT_EQ(quad->GetVertexColor(3), word == MESSAGE_BOX_WORD ? 0x40102030u : 0xFF102030u)
         << std::hex << word;
     Engine()->Delete3DObject(quad);
   }

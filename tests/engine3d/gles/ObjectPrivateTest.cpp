@@ -30,7 +30,7 @@ class CCountingEngineGLES : public C3DEngineGLES {
 void* InstallCounting() { return static_cast<C3DEngineApi*>(new CCountingEngineGLES()); }
 
 // A 1 x 1 uncompressed 24-bit TGA.
-const std::vector<uint8_t> kTga = {0, 0, 2, 0, 0, 0,  0, 0,  0,  0, 0,
+const std::vector<uint8_t> TGA = {0, 0, 2, 0, 0, 0,  0, 0,  0,  0, 0,
                                    0, 1, 0, 1, 0, 24, 0, 10, 20, 30};
 
 struct SUB_OBJECT {
@@ -91,15 +91,15 @@ class ObjectPrivateTest : public GlesTest {
   std::string WriteTga(const char* name) const {
     const std::string path = m_dir.File(name);
     FILE* const file = fopen(path.c_str(), "wb");
-    fwrite(kTga.data(), 1, kTga.size(), file);
+    fwrite(TGA.data(), 1, TGA.size(), file);
     fclose(file);
     return path;
   }
 };
 
-const MESH kTriangle = {
+const MESH TRIANGLE = {
     {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2}, {{0, 3, 0, 3, 1, PRIMITIVE_TRIANGLE_LIST}}};
-const MESH kThreeQuads = {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}},
+const MESH THREE_QUADS = {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}},
                           {0, 1, 2, 3},
                           {{0, 4, 0, 4, 2, PRIMITIVE_TRIANGLE_STRIP},
                            {0, 4, 0, 4, 2, PRIMITIVE_TRIANGLE_STRIP},
@@ -156,14 +156,14 @@ TEST_F(ObjectPrivateTest, NormalsAreTheRenormalisedSumsOfTheFaceNormals) {
   C3DObject* const normal = Build(OBJECT_NORMAL, 0, cases[0].mesh);
   EXPECT_TRUE(Near(normal->GetVertexNormal(0), side));
   Engine()->Delete3DObject(normal);
-  C3DObject* const screen = Build(kScreenObject | OBJECT_COMPUTE_NORMALS, 0, cases[0].mesh);
+  C3DObject* const screen = Build(SCREEN_OBJECT | OBJECT_COMPUTE_NORMALS, 0, cases[0].mesh);
   EXPECT_NE(screen->m_dwFlags & OBJECT_COMPUTE_NORMALS, 0u);
   Engine()->Delete3DObject(screen);
 }
 
 TEST_F(ObjectPrivateTest, EverySlotHoldsOneReferenceAndTheAttachCallNone) {
   const std::string path = WriteTga("card.tga");
-  C3DObject* const object = Build(kScreenObject, kGameWord, kThreeQuads);
+  C3DObject* const object = Build(SCREEN_OBJECT, GAME_WORD, THREE_QUADS);
   ASSERT_EQ(object->LoadTextureFromFile(TEXTURE_SHARED, 0x52, path.c_str(), SUBOBJ_ALL, 0),
             RESULT_OK);
   C3DTexture* const texture = object->GetOneTexture(2, 0);
@@ -184,7 +184,7 @@ TEST_F(ObjectPrivateTest, EverySlotHoldsOneReferenceAndTheAttachCallNone) {
   EXPECT_EQ(Counting()->Textures(), 0u);
 
   // One slot, or all of them with the sub-object 0xFFFFFFFF; no data clears instead.
-  std::vector<uint8_t> data = kTga;
+  std::vector<uint8_t> data = TGA;
   ASSERT_EQ(object->MakeOneTextureFromAddress(TEXTURE_SHARED, 0x52, data.data(), 21, 2, 3, "a.tga"),
             RESULT_OK);
   EXPECT_EQ(object->GetOneTexture(1, 3), nullptr);
@@ -214,10 +214,10 @@ TEST_F(ObjectPrivateTest, SharedPackageTexturesLiveWhileAnObjectHoldsThem) {
   const std::string path = WriteTga("package.bin");
   _RES_PACKER entry = {};
   entry.m_pFile = fopen(path.c_str(), "rb");
-  entry.m_dwSize = static_cast<uint32_t>(kTga.size());
+  entry.m_dwSize = static_cast<uint32_t>(TGA.size());
   snprintf(entry.m_szName, sizeof(entry.m_szName), "%s", "ace.tga");
-  C3DObject* const first = Build(kScreenObject, kGameWord, kTriangle);
-  C3DObject* const second = Build(kScreenObject, kGameWord, kTriangle);
+  C3DObject* const first = Build(SCREEN_OBJECT, GAME_WORD, TRIANGLE);
+  C3DObject* const second = Build(SCREEN_OBJECT, GAME_WORD, TRIANGLE);
   ASSERT_EQ(first->LoadTextureFromPacker(TEXTURE_SHARED, 0x52, &entry, SUBOBJ_ALL, 0), RESULT_OK);
   ASSERT_EQ(second->LoadOneTextureFromPacker(TEXTURE_SHARED, 0x52, &entry, 0, 0), RESULT_OK);
   fclose(entry.m_pFile);
@@ -239,8 +239,8 @@ TEST_F(ObjectPrivateTest, SharedPackageTexturesLiveWhileAnObjectHoldsThem) {
 }
 
 TEST_F(ObjectPrivateTest, MergingPlacesEachSourceByItsMatrixAndTakesItsTextures) {
-  C3DObject* const plain = Build(OBJECT_NORMAL, RENDER_CULL_NONE, kTriangle);
-  C3DObject* const moved = Build(OBJECT_NORMAL, 0, kTriangle);
+  C3DObject* const plain = Build(OBJECT_NORMAL, RENDER_CULL_NONE, TRIANGLE);
+  C3DObject* const moved = Build(OBJECT_NORMAL, 0, TRIANGLE);
   // x becomes y, y becomes -x, then 10 along x.
   MATRIX3D turn = Identity();
   turn.m[0] = 0, turn.m[1] = 1, turn.m[4] = -1, turn.m[5] = 0, turn.m[12] = 10;

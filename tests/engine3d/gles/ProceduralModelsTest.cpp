@@ -263,7 +263,7 @@ TEST_F(ProceduralModelsTest, EveryShapeShowsOnItsPixels) {
       for (int dy = -reach; dy <= reach; dy++) {
         for (int dx = -reach; dx <= reach; dx++) {
           const int x = static_cast<int>(at.x) + dx, y = static_cast<int>(at.y) + dy;
-          if (x < 0 || y < 0 || x >= kScreenWidth || y >= kScreenHeight) continue;
+          if (x < 0 || y < 0 || x >= SCREEN_WIDTH || y >= SCREEN_HEIGHT) continue;
           if (Shows(m_screen->GetPixel(static_cast<uint16_t>(x), static_cast<uint16_t>(y)), rgb))
             return true;
         }

@@ -106,7 +106,7 @@ class StencilShadowGlesTest : public GlesTest {
     ASSERT_NE(m_shadow, nullptr);
     const VECTOR3D high(FLT_MAX, FLT_MAX, FLT_MAX), low(-FLT_MAX, -FLT_MAX, -FLT_MAX);
     m_shadow->AddObject(0, m_box, &m_box->m_matWorld, high, low);
-    m_marker = MakeQuad(kGameWord, 0, 0, kScreenWidth, kScreenHeight, 0xFF0000FF);
+    m_marker = MakeQuad(GAME_WORD, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, 0xFF0000FF);
   }
   void TearDown() override {
     for (C3DObject* object : {m_plane, m_box, m_marker}) Engine()->Delete3DObject(object);
@@ -136,8 +136,8 @@ class StencilShadowGlesTest : public GlesTest {
   // Pixels of exactly one 5-6-5 value.
   size_t Count(uint16_t pixel) const {
     size_t n = 0;
-    for (uint16_t y = 0; y < kScreenHeight; y++) {
-      for (uint16_t x = 0; x < kScreenWidth; x++) n += m_screen->GetPixel(x, y) == pixel;
+    for (uint16_t y = 0; y < SCREEN_HEIGHT; y++) {
+      for (uint16_t x = 0; x < SCREEN_WIDTH; x++) n += m_screen->GetPixel(x, y) == pixel;
     }
     return n;
   }

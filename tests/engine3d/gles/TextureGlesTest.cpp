@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr uint32_t kNearest = TEXTURE_MIN_NEAREST | TEXTURE_MAG_NEAREST;
-constexpr uint32_t kUntextured = 0xC01;  // a game word without RENDER_ALPHA: no blending
+constexpr uint32_t NEAREST = TEXTURE_MIN_NEAREST | TEXTURE_MAG_NEAREST;
+constexpr uint32_t UNTEXTURED = 0xC01;  // a game word without RENDER_ALPHA: no blending
 
 GLint TexParameter(GLenum name) {
   GLint value = 0;
@@ -43,10 +43,10 @@ class TextureGlesTest : public GlesTest {
 TEST_F(TextureGlesTest, ATexturedScreenQuadLandsTheRightWayUp) {
   // Rows bottom first: blue, white below; red, green on top.
   const uint8_t pixels[12] = {0, 0, 255, 255, 255, 255, 255, 0, 0, 0, 255, 0};
-  C3DTextureGLES* const texture = Texture(TEXTURE_SHARED, kNearest);
+  C3DTextureGLES* const texture = Texture(TEXTURE_SHARED, NEAREST);
   ASSERT_EQ(texture->MakeTextureFromRaw(2, 2, 24, pixels, 0, "corners.raw"), RESULT_OK);
   Shared()->m_dwClearColor = 0x00404040;
-  DrawTextured(texture, kGameWord, 40, 60, 200, 300);
+  DrawTextured(texture, GAME_WORD, 40, 60, 200, 300);
   const struct {
     uint16_t x, y;
     uint32_t rgb;
@@ -65,9 +65,9 @@ TEST_F(TextureGlesTest, AnOddWidthRgbImageUploadsExactlyItsOwnBytes) {
     pixels.Data()[i * 3 + 1] = static_cast<uint8_t>(colors[i] >> 8);
     pixels.Data()[i * 3 + 2] = static_cast<uint8_t>(colors[i]);
   }
-  C3DTextureGLES* const texture = Texture(TEXTURE_SHARED, kNearest);
+  C3DTextureGLES* const texture = Texture(TEXTURE_SHARED, NEAREST);
   ASSERT_EQ(texture->MakeTextureFromRaw(3, 2, 24, pixels.Data(), 0, "odd.raw"), RESULT_OK);
-  DrawTextured(texture, kUntextured, 0, 0, 300, 200);
+  DrawTextured(texture, UNTEXTURED, 0, 0, 300, 200);
   for (int i = 0; i < 6; i++) {
     const uint16_t x = static_cast<uint16_t>(50 + 100 * (i % 3));
     const uint16_t y = i < 3 ? 150 : 50;  // the first row is the bottom one
@@ -94,7 +94,7 @@ TEST_F(TextureGlesTest, EachDepthUploadsInItsOwnFormat) {
     ASSERT_EQ(texture->MakeTextureFromRaw(1, 1, c.bits, c.pixel.data(), 0, "one.raw"), RESULT_OK);
     EXPECT_EQ(texture->m_bBitsPerPixel, c.bits);
     EXPECT_STREQ(texture->m_szName, "one.raw");
-    DrawTextured(texture, kUntextured, 0, 0, 100, 100);
+    DrawTextured(texture, UNTEXTURED, 0, 0, 100, 100);
     EXPECT_TRUE(Shows(m_screen->GetPixel(50, 50), c.shown));
     Engine()->DeleteTexture(texture);
   }
@@ -202,7 +202,7 @@ TEST_F(TextureGlesTest, BindingSetsBlendingAndTheEnvironment) {
     SCOPED_TRACE(testing::Message() << std::hex << e.format);
     glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_ADD);
     C3DTextureGLES* const texture = Texture(TEXTURE_SHARED, e.format);
-    texture->Render(kGameWord, 0);
+    texture->Render(GAME_WORD, 0);
     GLint dst = 0;
     glGetIntegerv(GL_BLEND_DST, &dst);
     EXPECT_EQ(dst, e.dst);
@@ -223,7 +223,7 @@ TEST_F(TextureGlesTest, AScreenCaptureBetweenFramesKeepsTheFrameShown) {
   EXPECT_EQ(capture->m_wWidth, 1);
   EXPECT_EQ(capture->m_bBitsPerPixel, 24);
   Shared()->m_dwClearColor = 0x000000FF;
-  DrawTextured(capture, kUntextured, 0, 0, kScreenWidth, kScreenHeight);
+  DrawTextured(capture, UNTEXTURED, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
   EXPECT_TRUE(Shows(m_screen->GetPixel(50, 450), 0xFF0000));
   EXPECT_TRUE(Shows(m_screen->GetPixel(150, 100), 0xFF0000));
   Engine()->DeleteTexture(capture);
