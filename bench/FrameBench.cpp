@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/MedianReporter.h"
 #include "engine3d/gles/Api3DGLES.h"
 #include "engine3d/gles/C3DEngineGLES.h"
 #include "engine3d/gles/ScreenBuffer.h"
@@ -126,32 +127,18 @@ void BM_HundredBlendedQuads(benchmark::State& state) { RunFrames(state, true); }
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->Repetitions(9)->UseRealTime();
 BENCHMARK(BM_HundredBlendedQuads)->Unit(benchmark::kMillisecond)->Repetitions(9)->UseRealTime();
 
-// Prints as the console does and keeps the median of every benchmark.
-class CMedianReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-        m_medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> m_medians;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   CMedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto empty = reporter.m_medians.find("BM_EmptyFrame");
-  const auto quads = reporter.m_medians.find("BM_HundredBlendedQuads");
-  if (empty != reporter.m_medians.end() && quads != reporter.m_medians.end() &&
-      empty->second > 0.0) {
-    printf("median empty frame: %.3f ms\n", empty->second);
-    printf("median frame of %u textured, blended quads: %.3f ms\n", QUADS, quads->second);
-    printf("ratio (quads / empty): %.2f\n", quads->second / empty->second);
+  const double empty = reporter.Median("BM_EmptyFrame");
+  const double quads = reporter.Median("BM_HundredBlendedQuads");
+  if (empty > 0.0 && quads > 0.0) {
+    printf("median empty frame: %.3f ms\n", empty);
+    printf("median frame of %u textured, blended quads: %.3f ms\n", QUADS, quads);
+    printf("ratio (quads / empty): %.2f\n", quads / empty);
   }
   if (BENCH_SCENE* const scene = Scene()) {
     if (scene->m_bLoaded) scene->m_world.Unload();

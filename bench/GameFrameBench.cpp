@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/MedianReporter.h"
 #include "engine3d/gles/Api3DGLES.h"
 #include "engine3d/gles/C3DEngineGLES.h"
 #include "engine3d/gles/C3DObjectGLESScreen.h"
@@ -243,25 +244,6 @@ void BM_BareGlFrame(benchmark::State& state) {
 BENCHMARK(BM_GameFrame)->Unit(benchmark::kMillisecond)->Repetitions(REPETITIONS)->UseRealTime();
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->Repetitions(REPETITIONS)->UseRealTime();
 BENCHMARK(BM_BareGlFrame)->Unit(benchmark::kMillisecond)->Repetitions(REPETITIONS)->UseRealTime();
-
-// Prints as the console does and keeps the median of every benchmark.
-class CMedianReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-        m_medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double Median(const char* name) const {
-    const auto found = m_medians.find(name);
-    return found == m_medians.end() ? 0.0 : found->second;
-  }
-
- private:
-  std::map<std::string, double> m_medians;
-};
 
 }  // namespace
 

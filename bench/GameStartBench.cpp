@@ -5,7 +5,8 @@
 //   - the 78 pictures of the package: their decodes, and their uploads;
 //   - the game's Load, and the whole start: the Load and the first frame.
 // Prints the median of each, the first frame (the whole less the Load), the rest of the Load
-// (the Load less its stages) and the ratio of the whole to the bare EGL start.
+// (the Load less the renderer, the font and the uploads: the game's decodes run on worker
+// threads while the renderer starts) and the ratio of the whole to the bare EGL start.
 
 #include <EGL/egl.h>
 #include <benchmark/benchmark.h>
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/MedianReporter.h"
 #include "engine3d/C3DTexture.h"
 #include "engine3d/gles/Api3DGLES.h"
 #include "engine3d/gles/C3DEngineGLES.h"
@@ -248,25 +250,6 @@ BENCHMARK(BM_GameStartToFirstFrame)
     ->Repetitions(REPETITIONS)
     ->UseRealTime();
 
-// Prints as the console does and keeps the median of every benchmark.
-class CMedianReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-        m_medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double Median(const char* name) const {
-    const auto found = m_medians.find(name);
-    return found == m_medians.end() ? 0.0 : found->second;
-  }
-
- private:
-  std::map<std::string, double> m_medians;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -288,7 +271,9 @@ int main(int argc, char** argv) {
   printf("median game Load:                 %7.3f ms\n", load);
   printf("median game start to first frame: %7.3f ms\n", whole);
   printf("first frame:                      %7.3f ms\n", whole - load);
-  printf("rest of the Load:                 %7.3f ms\n", load - world - font - decodes - uploads);
+  // The game decodes its pictures on worker threads while the renderer starts.
+  printf("rest of the Load (its decodes overlap the renderer's start): %7.3f ms\n",
+         load - world - font - uploads);
   if (egl > 0.0) printf("ratio (start to first frame / bare EGL start): %.2f\n", whole / egl);
   if (CWorld* const loaded = LoadedWorld()) loaded->Unload();
   benchmark::Shutdown();

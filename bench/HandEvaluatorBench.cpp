@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/MedianReporter.h"
 #include "game/GameStrings.h"
 #include "game/HandEvaluation.h"
 
@@ -62,26 +63,15 @@ void BM_AllHands(benchmark::State& state) {
 
 BENCHMARK(BM_AllHands)->Unit(benchmark::kMillisecond)->Repetitions(REPETITIONS)->UseRealTime();
 
-class CMedianReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-        m_dMedian = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double m_dMedian = 0.0;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   CMedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  printf("median of all %u hands: %.3f ms (%.1f ns a hand)\n", HAND_COUNT, reporter.m_dMedian,
-         reporter.m_dMedian * 1.0e6 / HAND_COUNT);
+  const double median = reporter.Median("BM_AllHands");
+  printf("median of all %u hands: %.3f ms (%.1f ns a hand)\n", HAND_COUNT, median,
+         median * 1.0e6 / HAND_COUNT);
   for (uint8_t rank = STRING_NOTHING; rank <= STRING_JACKS_OR_BETTER; rank++) {
     std::string name = g_tabString_en[rank];
     for (char& c : name) c = c == '\n' ? ' ' : c;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/MedianReporter.h"
 #include "engine3d/C3DObjectRaw.h"
 
 namespace {
@@ -116,28 +117,14 @@ BENCHMARK(BM_PlainReadObj)->Unit(benchmark::kMillisecond)->Repetitions(9)->UseRe
 BENCHMARK(BM_Read3dx)->Unit(benchmark::kMillisecond)->Repetitions(9)->UseRealTime();
 BENCHMARK(BM_PlainRead3dx)->Unit(benchmark::kMillisecond)->Repetitions(9)->UseRealTime();
 
-// Prints as the console does and keeps the median of every benchmark.
-class CMedianReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-        m_medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> m_medians;
-};
-
 // The two medians and the ratio of the reader to the plain read.
 void PrintPair(const CMedianReporter& reporter, const char* format, const char* reader,
                const char* plain) {
-  const auto read = reporter.m_medians.find(reader);
-  const auto bytes = reporter.m_medians.find(plain);
-  if (read == reporter.m_medians.end() || bytes == reporter.m_medians.end() || bytes->second <= 0)
-    return;
+  const double read = reporter.Median(reader);
+  const double bytes = reporter.Median(plain);
+  if (read <= 0.0 || bytes <= 0.0) return;
   printf("median read of the %s model: %.3f ms, plain read of its bytes: %.3f ms, ratio %.1f\n",
-         format, read->second, bytes->second, read->second / bytes->second);
+         format, read, bytes, read / bytes);
 }
 
 }  // namespace

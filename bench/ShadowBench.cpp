@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/MedianReporter.h"
 #include "engine3d/ProceduralModels.h"
 #include "engine3d/gles/Api3DGLES.h"
 #include "engine3d/gles/C3DEngineGLES.h"
@@ -125,32 +126,18 @@ BENCHMARK(BM_FourSpheresCastingShadows)
     ->Repetitions(9)
     ->UseRealTime();
 
-// Prints as the console does and keeps the median of every benchmark.
-class CMedianReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-        m_medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> m_medians;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   CMedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto plain = reporter.m_medians.find("BM_FourSpheres");
-  const auto shadows = reporter.m_medians.find("BM_FourSpheresCastingShadows");
-  if (plain != reporter.m_medians.end() && shadows != reporter.m_medians.end() &&
-      plain->second > 0.0) {
-    printf("median frame of a plane and %u spheres: %.3f ms\n", CASTERS, plain->second);
-    printf("median frame with their %u stencil shadows: %.3f ms\n", CASTERS, shadows->second);
-    printf("ratio (shadows / none): %.2f\n", shadows->second / plain->second);
+  const double plain = reporter.Median("BM_FourSpheres");
+  const double shadows = reporter.Median("BM_FourSpheresCastingShadows");
+  if (plain > 0.0 && shadows > 0.0) {
+    printf("median frame of a plane and %u spheres: %.3f ms\n", CASTERS, plain);
+    printf("median frame with their %u stencil shadows: %.3f ms\n", CASTERS, shadows);
+    printf("ratio (shadows / none): %.2f\n", shadows / plain);
   }
   if (BENCH_SCENE* const scene = Scene()) {
     if (scene->m_bLoaded) scene->m_world.Unload();
