@@ -48,6 +48,7 @@ struct RECORDED_DRAW {
   GLuint m_texture;
   bool m_bBlend;
   bool m_bLighting;
+  bool m_bLights[2];  // GL_LIGHT0 and GL_LIGHT1, for a lit draw
 };
 
 std::vector<RECORDED_DRAW>* g_pRecording = nullptr;
@@ -94,6 +95,8 @@ class CRecordingScreenObject : public C3DObjectGLESScreen {
     draw.m_texture = texture ? static_cast<C3DTextureGLES*>(texture)->m_dwTextureID : 0;
     draw.m_bBlend = (m_dwRenderFlags & RENDER_ALPHA) != 0;
     draw.m_bLighting = (m_dwRenderFlags & RENDER_LIGHTING) != 0;
+    draw.m_bLights[0] = glIsEnabled(GL_LIGHT0) == GL_TRUE;
+    draw.m_bLights[1] = glIsEnabled(GL_LIGHT1) == GL_TRUE;
     g_pRecording->push_back(std::move(draw));
   }
 };
@@ -123,6 +126,7 @@ struct BENCH_GAME {
   CBenchGame m_world;
   std::vector<RECORDED_DRAW> m_draws;
   std::vector<uint16_t> m_readBack = std::vector<uint16_t>(size_t{WIDTH} * HEIGHT);
+  std::vector<uint16_t> m_recorded;  // the screen of the recorded frame
   bool m_bLoaded = false;
 };
 
@@ -152,6 +156,8 @@ bool StartGame(BENCH_GAME* game) {
   g_pRecording = &game->m_draws;
   world.RenderOneStep();
   g_pRecording = nullptr;
+  const uint16_t* const pixels = game->m_screen->GetPixels();
+  game->m_recorded.assign(pixels, pixels + size_t{WIDTH} * HEIGHT);
   return !game->m_draws.empty();
 }
 
@@ -177,7 +183,17 @@ void BM_EmptyFrame(benchmark::State& state) {
   game->m_world.m_bDraw = true;
 }
 
-// The recorded draws with the least GL state: what changes is set, nothing else.
+void SetEnabled(GLenum capability, bool enabled) {
+  if (enabled) {
+    glEnable(capability);
+  } else {
+    glDisable(capability);
+  }
+}
+
+// The recorded draws with the least GL state: what the game's draws run with is set once (no
+// depth test: the game's screen objects draw without it), what changes between draws is set when
+// it changes, nothing else.
 void DrawRecorded(const std::vector<RECORDED_DRAW>& draws) {
   glMatrixMode(GL_PROJECTION);
   glLoadMatrixf(draws.front().m_projection);
@@ -186,24 +202,30 @@ void DrawRecorded(const std::vector<RECORDED_DRAW>& draws) {
   glEnableClientState(GL_COLOR_ARRAY);
   glEnableClientState(GL_TEXTURE_COORD_ARRAY);
   glEnable(GL_TEXTURE_2D);
+  glDisable(GL_DEPTH_TEST);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   bool blend = false;
   bool lighting = false;
   glDisable(GL_BLEND);
+  glDisable(GL_ALPHA_TEST);
   glDisable(GL_LIGHTING);
   for (const RECORDED_DRAW& draw : draws) {
     if (draw.m_bBlend != blend) {
       blend = draw.m_bBlend;
       if (blend) {
         glEnable(GL_BLEND);
+        glEnable(GL_ALPHA_TEST);
       } else {
         glDisable(GL_BLEND);
+        glDisable(GL_ALPHA_TEST);
       }
     }
     if (draw.m_bLighting != lighting) {
       lighting = draw.m_bLighting;
       if (lighting) {
         glEnable(GL_LIGHTING);
+        SetEnabled(GL_LIGHT0, draw.m_bLights[0]);
+        SetEnabled(GL_LIGHT1, draw.m_bLights[1]);
       } else {
         glDisable(GL_LIGHTING);
       }
@@ -219,26 +241,39 @@ void DrawRecorded(const std::vector<RECORDED_DRAW>& draws) {
   }
 }
 
+// One frame of the recorded draws, framed as the renderer frames its own: current context,
+// clear, the draws, read back into the screen buffer with the rows flipped, swap, context
+// released.
+void BareFrame(BENCH_GAME* game) {
+  const GLES_CONTEXT& context = static_cast<C3DEngineGLES*>(game->m_world.Get3DEngine())->m_context;
+  eglMakeCurrent(context.m_hDisplay, context.m_hSurface, context.m_hSurface, context.m_hContext);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  DrawRecorded(game->m_draws);
+  glFlush();
+  glPixelStorei(GL_PACK_ALIGNMENT, 2);
+  glReadPixels(0, 0, WIDTH, HEIGHT, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, game->m_readBack.data());
+  for (uint16_t row = 0; row < HEIGHT; row++) {
+    memcpy(game->m_screen->GetRow(row), &game->m_readBack[size_t{HEIGHT - 1u - row} * WIDTH],
+           WIDTH * sizeof(uint16_t));
+  }
+  eglSwapBuffers(context.m_hDisplay, context.m_hSurface);
+  eglMakeCurrent(context.m_hDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+}
+
 void BM_BareGlFrame(benchmark::State& state) {
   BENCH_GAME* const game = Game();
   if (!game) return state.SkipWithError("the game did not start");
-  const GLES_CONTEXT& context = static_cast<C3DEngineGLES*>(game->m_world.Get3DEngine())->m_context;
-  for (auto _ : state) {
-    // The frame's own frame: current context, clear, the draws, read back into the screen
-    // buffer with the rows flipped, swap, context released.
-    eglMakeCurrent(context.m_hDisplay, context.m_hSurface, context.m_hSurface, context.m_hContext);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    DrawRecorded(game->m_draws);
-    glFlush();
-    glPixelStorei(GL_PACK_ALIGNMENT, 2);
-    glReadPixels(0, 0, WIDTH, HEIGHT, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, game->m_readBack.data());
-    for (uint16_t row = 0; row < HEIGHT; row++) {
-      memcpy(game->m_screen->GetRow(row), &game->m_readBack[size_t{HEIGHT - 1u - row} * WIDTH],
-             WIDTH * sizeof(uint16_t));
-    }
-    eglSwapBuffers(context.m_hDisplay, context.m_hSurface);
-    eglMakeCurrent(context.m_hDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-  }
+  for (auto _ : state) BareFrame(game);
+}
+
+// The pixels of one bare frame that differ from the game's frame it was recorded from.
+size_t BareFrameDifferences(BENCH_GAME* game) {
+  BareFrame(game);
+  const uint16_t* const pixels = game->m_screen->GetPixels();
+  size_t differences = 0;
+  for (size_t i = 0; i < game->m_recorded.size(); i++)
+    differences += pixels[i] != game->m_recorded[i];
+  return differences;
 }
 
 BENCHMARK(BM_GameFrame)->Unit(benchmark::kMillisecond)->Repetitions(REPETITIONS)->UseRealTime();
@@ -259,6 +294,10 @@ int main(int argc, char** argv) {
   printf("median bare GL frame:     %7.3f ms\n", bare);
   if (empty > 0.0) printf("ratio (game / empty):   %.2f\n", game / empty);
   if (bare > 0.0) printf("ratio (game / bare GL): %.2f\n", game / bare);
+  if (BENCH_GAME* const started = Game()) {
+    printf("pixels of the bare frame that differ from the game's: %zu of %u\n",
+           BareFrameDifferences(started), WIDTH * HEIGHT);
+  }
   if (BENCH_GAME* const loaded = Game()) {
     if (loaded->m_bLoaded) loaded->m_world.Unload();
   }
