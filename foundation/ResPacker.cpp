@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "foundation/Files.h"
@@ -19,30 +20,50 @@ bool ReadField(FILE* file, uint32_t* value) {
 
 }  // namespace
 
+int32_t eWalkResPacker(FILE* file, PFN_RES_PACKER_VISIT visit, void* context) {
+  if (file == nullptr || visit == nullptr || FileSeek(file, 0, FILE_SEEK_SET) < 0) {
+    return RESULT_FAILED;
+  }
+  char name[MAX_PATH_LENGTH];
+  for (;;) {
+    uint32_t dataSize = 0;
+    uint32_t nameLength = 0;
+    if (!ReadField(file, &dataSize) || !ReadField(file, &nameLength)) return RESULT_FAILED;
+    if (nameLength > RES_PACKER_MAX_NAME) return RESULT_FAILED;
+    if (FileRead(name, 1, nameLength, file) != nameLength) return RESULT_FAILED;
+    name[nameLength] = '\0';
+    const int64_t data = FileTell(file);
+    if (data < 0) return RESULT_FAILED;
+    if (!visit(RES_PACKER_ENTRY{name, dataSize}, file, context)) return RESULT_OK;
+    if (FileSeek(file, data + dataSize, FILE_SEEK_SET) < 0) return RESULT_FAILED;
+  }
+}
+
+namespace {
+
+// The lookup of eGetResPacker: the name looked for, and the package record to fill.
+struct RES_PACKER_LOOKUP {
+  const char* m_pszName;
+  size_t m_nLength;
+  _RES_PACKER* m_pPackage;
+};
+
+bool FindEntry(const RES_PACKER_ENTRY& entry, FILE*, void* context) {
+  const RES_PACKER_LOOKUP& lookup = *static_cast<const RES_PACKER_LOOKUP*>(context);
+  if (strncasecmp(lookup.m_pszName, entry.m_pszName, lookup.m_nLength) != 0) return true;
+  lookup.m_pPackage->m_dwSize = entry.m_dwSize;
+  snprintf(lookup.m_pPackage->m_szName, sizeof(lookup.m_pPackage->m_szName), "%s", entry.m_pszName);
+  return false;
+}
+
+}  // namespace
+
 int32_t eGetResPacker(const char* name, _RES_PACKER* package) {
   if (name == nullptr || name[0] == '\0' || package == nullptr || package->m_pFile == nullptr) {
     return RESULT_FAILED;
   }
-  FILE* const file = package->m_pFile;
-  if (FileSeek(file, 0, FILE_SEEK_SET) < 0) return RESULT_FAILED;
-
-  const size_t nameLength = strlen(name);
-  char entryName[MAX_PATH_LENGTH];
-  for (;;) {
-    uint32_t dataSize = 0;
-    uint32_t entryNameLength = 0;
-    if (!ReadField(file, &dataSize) || !ReadField(file, &entryNameLength)) return RESULT_FAILED;
-    if (entryNameLength > RES_PACKER_MAX_NAME) return RESULT_FAILED;
-    if (FileRead(entryName, 1, entryNameLength, file) != entryNameLength) return RESULT_FAILED;
-    entryName[entryNameLength] = '\0';
-
-    if (strncasecmp(name, entryName, nameLength) == 0) {
-      package->m_dwSize = dataSize;
-      memcpy(package->m_szName, entryName, entryNameLength + 1);
-      return RESULT_OK;
-    }
-    if (FileSeek(file, dataSize, FILE_SEEK_CUR) < 0) return RESULT_FAILED;
-  }
+  RES_PACKER_LOOKUP lookup = {name, strlen(name), package};
+  return eWalkResPacker(package->m_pFile, FindEntry, &lookup);
 }
 
 uint32_t eResPackerAvailable(const _RES_PACKER* package) {
@@ -54,5 +75,5 @@ uint32_t eResPackerAvailable(const _RES_PACKER* package) {
   if (FileSeek(file, position, FILE_SEEK_SET) < 0 || end <= position) return 0;
   const int64_t left = end - position;
   return left < static_cast<int64_t>(package->m_dwSize) ? static_cast<uint32_t>(left)
-                                                         : package->m_dwSize;
+                                                        : package->m_dwSize;
 }

@@ -28,6 +28,21 @@ using PFN_GET_RES_STATIC = int32_t (*)(const char* name, _RES_STATIC* resource);
 // file at its data. RESULT_FAILED when nothing matches or the package is damaged.
 int32_t eGetResPacker(const char* name, _RES_PACKER* package);
 
+// One entry met by eWalkResPacker: its full name and its data size; the file is at its data.
+struct RES_PACKER_ENTRY {
+  const char* m_pszName;
+  uint32_t m_dwSize;
+};
+
+// Answers whether the walk goes on. It may read the entry's data.
+using PFN_RES_PACKER_VISIT = bool (*)(const RES_PACKER_ENTRY& entry, FILE* file, void* context);
+
+// Meets the entries of the package in order from the first, each with the file at its data, and
+// goes on past the data after each visit that answers true. RESULT_OK when a visit stopped the
+// walk (the file is where that visit left it); RESULT_FAILED at the end of the package or where
+// it is damaged (a name too long, a file ending inside a header or a name).
+int32_t eWalkResPacker(FILE* file, PFN_RES_PACKER_VISIT visit, void* context);
+
 // Bytes of the entry found last that really remain in the file from its current position:
 // m_dwSize, or less when the file ends sooner.
 uint32_t eResPackerAvailable(const _RES_PACKER* package);

@@ -1,5 +1,6 @@
 #include "game/CPicturePrefetch.h"
 
+#include <strings.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -54,26 +55,46 @@ CPicturePrefetch::~CPicturePrefetch() { Finish(); }
 
 void CPicturePrefetch::Start(SHARED_INFOS* shared, const std::vector<PICTURE_SETTING>& settings) {
   Clear();
-  if (!shared) return;
-  _RES_PACKER& package = shared->m_resPacker;
+  if (!shared || !shared->m_resPacker.m_pFile) return;
   m_jobs.reserve(settings.size());
   for (const PICTURE_SETTING& setting : settings) {
-    char name[MAX_PATH_LENGTH];
-    SettingName(shared->m_pAppliParameters, setting, name);
-    if (eGetResPacker(name, &package) < 0) continue;
-    const uint32_t size = package.m_dwSize;
-    if (eResPackerAvailable(&package) != size) continue;
-    JOB job{setting, std::vector<uint8_t>(size), {}, false};
-    if (FileRead(job.m_data.data(), 1, size, package.m_pFile) != size) continue;
-    memcpy(job.m_picture.m_szEntry, package.m_szName, sizeof(job.m_picture.m_szEntry));
-    m_jobs.push_back(std::move(job));
+    JOB job{setting, {}, {}, {}, false, false};
+    SettingName(shared->m_pAppliParameters, setting, job.m_szWanted);
+    if (job.m_szWanted[0] != '\0') m_jobs.push_back(std::move(job));
   }
+  // One walk over the package reads every entry wanted, as the lookup would find it: the first
+  // whose name starts with the name wanted.
+  eWalkResPacker(shared->m_resPacker.m_pFile, ReadWanted, this);
   m_nextJob = 0;
   const long workers = WorkerCount();
   for (long i = 0; i < workers; i++) {
     pthread_t worker;
     if (pthread_create(&worker, nullptr, Work, this) == 0) m_workers.push_back(worker);
   }
+}
+
+bool CPicturePrefetch::ReadWanted(const RES_PACKER_ENTRY& entry, FILE* file, void* prefetch) {
+  std::vector<JOB>& jobs = static_cast<CPicturePrefetch*>(prefetch)->m_jobs;
+  std::vector<uint8_t> data;
+  bool read = false;
+  bool wanting = false;
+  for (JOB& job : jobs) {
+    if (job.m_bFound) continue;
+    if (strncasecmp(job.m_szWanted, entry.m_pszName, strlen(job.m_szWanted)) != 0) {
+      wanting = true;
+      continue;
+    }
+    // The entry this name finds, whole or not: a later entry is never taken for it.
+    job.m_bFound = true;
+    if (!read) {
+      data.resize(entry.m_dwSize);
+      read = FileRead(data.data(), 1, entry.m_dwSize, file) == entry.m_dwSize;
+      if (!read) return true;
+    }
+    job.m_data = data;
+    snprintf(job.m_picture.m_szEntry, sizeof(job.m_picture.m_szEntry), "%s", entry.m_pszName);
+  }
+  return wanting;
 }
 
 void* CPicturePrefetch::Work(void* prefetch) {
@@ -88,6 +109,7 @@ void CPicturePrefetch::DecodeJobs() {
     pthread_mutex_unlock(&m_mutex);
     if (index == m_jobs.size()) return;
     JOB& job = m_jobs[index];
+    if (job.m_data.empty()) continue;
     CPictureCapture capture(&job.m_picture);
     job.m_bDecoded =
         capture.MakeTextureFromAddress(job.m_data.data(), static_cast<uint32_t>(job.m_data.size()),

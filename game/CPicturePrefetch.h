@@ -4,8 +4,9 @@
 // trace lines and their failures, because a picture the prefetch did not decode is loaded the
 // usual way when its step comes.
 //
-// Start reads the entries on the calling thread (the package file is not shared with the
-// workers); the workers only decode. Finish waits for them; only then are the pictures read.
+// Start reads the entries on the calling thread in one walk over the package (the package file
+// is not shared with the workers); the workers only decode. Finish waits for them; only then
+// are the pictures read.
 
 #include <pthread.h>
 
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/ResPacker.h"
 #include "foundation/Types.h"
 
 class CUtilsParameters;
@@ -43,7 +45,7 @@ class CPicturePrefetch {
   CPicturePrefetch(const CPicturePrefetch&) = delete;
   CPicturePrefetch& operator=(const CPicturePrefetch&) = delete;
 
-  // Looks up each setting's entry in the record's package, reads it and starts decoding.
+  // Reads the entry each setting's file name finds in the record's package and starts decoding.
   // Settings whose entry is missing or cut short are passed over.
   void Start(SHARED_INFOS* shared, const std::vector<PICTURE_SETTING>& settings);
   // Waits until every worker has ended.
@@ -57,11 +59,15 @@ class CPicturePrefetch {
  private:
   struct JOB {
     PICTURE_SETTING m_setting;
-    std::vector<uint8_t> m_data;
+    char m_szWanted[MAX_PATH_LENGTH];  // the file name the setting gives
+    std::vector<uint8_t> m_data;       // the entry's bytes; empty when not read
     PREFETCHED_PICTURE m_picture;
+    bool m_bFound;  // the entry the name finds was met
     bool m_bDecoded;
   };
 
+  // The package walk's visit: reads the entry for every job it is the first match of.
+  static bool ReadWanted(const RES_PACKER_ENTRY& entry, FILE* file, void* prefetch);
   static void* Work(void* prefetch);
   // Decodes the jobs still to take until there are none.
   void DecodeJobs();

@@ -147,3 +147,49 @@ TEST(ResPacker, AvailableNeverExceedsTheFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a walk met: the entries' names and the first byte each visit read of its data.
+struct WALK {
+  std::string met;
+  size_t stopAfter = 0;  // visits before the walk is stopped; 0: never
+  size_t visits = 0;
+};
+
+bool Meet(const RES_PACKER_ENTRY& entry, FILE* file, void* context) {
+  WALK& walk = *static_cast<WALK*>(context);
+  const int first = entry.m_dwSize > 0 ? fgetc(file) : '-';
+  walk.met += std::string(entry.m_pszName) + ":" + static_cast<char>(first) + " ";
+  return ++walk.visits != walk.stopAfter;
+}
+
+TEST(ResPacker, AWalkMeetsTheEntriesInOrderWithTheFileAtTheirData) {
+  const std::string entries = Entry("b.png", "BBBB") + Entry("a", "") + Entry("c.jpg", "CC");
+  struct Case {
+    std::string bytes;
+    size_t stopAfter;
+    int32_t result;
+    std::string met;
+  };
+  const Case cases[] = {
+      {entries, 0, RESULT_FAILED, "b.png:B a:- c.jpg:C "},
+      {entries, 2, RESULT_OK, "b.png:B a:- "},
+      // Damaged after the first entry: a name longer than any, then a header cut short.
+      {Entry("b.png", "BB") + Field(1) + Field(RES_PACKER_MAX_NAME + 1), 0, RESULT_FAILED,
+       "b.png:B "},
+      {Entry("b.png", "BB") + Field(1), 0, RESULT_FAILED, "b.png:B "},
+  };
+  for (const Case& c : cases) {
+    Package package(c.bytes);
+    WALK walk;
+    walk.stopAfter = c.stopAfter;
+    EXPECT_EQ(eWalkResPacker(package.Record()->m_pFile, Meet, &walk), c.result) << c.met;
+    EXPECT_EQ(walk.met, c.met);
+  }
+  WALK walk;
+  EXPECT_EQ(eWalkResPacker(nullptr, Meet, &walk), RESULT_FAILED);
+  EXPECT_TRUE(walk.met.empty());
+}
+
+}  // namespace
