@@ -49,6 +49,8 @@ struct RECORDED_DRAW {
   bool m_bBlend;
   bool m_bLighting;
   bool m_bLights[2];  // GL_LIGHT0 and GL_LIGHT1, for a lit draw
+  // Switched on, it takes the current colour into the material, which lit draws then use.
+  bool m_bColorMaterial;
 };
 
 std::vector<RECORDED_DRAW>* g_pRecording = nullptr;
@@ -97,6 +99,7 @@ class CRecordingScreenObject : public C3DObjectGLESScreen {
     draw.m_bLighting = (m_dwRenderFlags & RENDER_LIGHTING) != 0;
     draw.m_bLights[0] = glIsEnabled(GL_LIGHT0) == GL_TRUE;
     draw.m_bLights[1] = glIsEnabled(GL_LIGHT1) == GL_TRUE;
+    draw.m_bColorMaterial = glIsEnabled(GL_COLOR_MATERIAL) == GL_TRUE;
     g_pRecording->push_back(std::move(draw));
   }
 };
@@ -206,9 +209,11 @@ void DrawRecorded(const std::vector<RECORDED_DRAW>& draws) {
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   bool blend = false;
   bool lighting = false;
+  bool colorMaterial = false;
   glDisable(GL_BLEND);
   glDisable(GL_ALPHA_TEST);
   glDisable(GL_LIGHTING);
+  glDisable(GL_COLOR_MATERIAL);
   for (const RECORDED_DRAW& draw : draws) {
     if (draw.m_bBlend != blend) {
       blend = draw.m_bBlend;
@@ -229,6 +234,10 @@ void DrawRecorded(const std::vector<RECORDED_DRAW>& draws) {
       } else {
         glDisable(GL_LIGHTING);
       }
+    }
+    if (draw.m_bColorMaterial != colorMaterial) {
+      colorMaterial = draw.m_bColorMaterial;
+      SetEnabled(GL_COLOR_MATERIAL, colorMaterial);
     }
     glBindTexture(GL_TEXTURE_2D, draw.m_texture);
     glLoadMatrixf(draw.m_modelView);

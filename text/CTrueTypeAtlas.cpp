@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <new>
 
+#include FT_OUTLINE_H
+
 #include "foundation/Types.h"
 
 namespace {
@@ -43,8 +45,30 @@ class CFreeTypeFace {
   FT_Face m_face;
 };
 
-bool LoadGlyph(FT_Face face, uint32_t code, FT_Int32 loadFlags) {
-  return FT_Load_Glyph(face, FT_Get_Char_Index(face, code), loadFlags) == 0;
+enum GLYPH_LOAD { GLYPH_RENDERED, GLYPH_MISSING, GLYPH_TOO_LARGE };
+
+// A coverage this many texels wide or high cannot be shown in its cell.
+bool TooLarge(FT_Pos width, FT_Pos rows) {
+  return width > CTrueTypeAtlas::WIDTH || rows > MAX_CELL_HEIGHT;
+}
+
+// Loads and renders a code's glyph into the slot. An outline is measured before it is rendered:
+// one far larger than any cell would cost the square of its size to render.
+GLYPH_LOAD LoadRendered(FT_Face face, uint32_t code) {
+  if (FT_Load_Glyph(face, FT_Get_Char_Index(face, code), FT_LOAD_DEFAULT) != 0) {
+    return GLYPH_MISSING;
+  }
+  const FT_GlyphSlot slot = face->glyph;
+  if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+    FT_BBox box;
+    FT_Outline_Get_CBox(&slot->outline, &box);
+    // Rounding to the pixel grid takes at most one texel off either size.
+    if (TooLarge((box.xMax - box.xMin) / 64 - 1, (box.yMax - box.yMin) / 64 - 1)) {
+      return GLYPH_TOO_LARGE;
+    }
+  }
+  if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return GLYPH_MISSING;
+  return TooLarge(slot->bitmap.width, slot->bitmap.rows) ? GLYPH_TOO_LARGE : GLYPH_RENDERED;
 }
 
 }  // namespace
@@ -86,7 +110,9 @@ int32_t CTrueTypeAtlas::Measure(FT_Face face, METRICS* metrics) {
   int32_t remaining = ROW_WIDTH;
   for (uint32_t c = 0; c < CODES; c++) {
     int32_t advance = 0;
-    if (LoadGlyph(face, c, FT_LOAD_RENDER)) {
+    const GLYPH_LOAD load = LoadRendered(face, c);
+    if (load == GLYPH_TOO_LARGE) return RESULT_FAILED;
+    if (load == GLYPH_RENDERED) {
       const FT_GlyphSlot slot = face->glyph;
       advance = static_cast<int32_t>(slot->advance.x >> 6);
       const int32_t top = slot->bitmap_top;
@@ -134,8 +160,7 @@ void CTrueTypeAtlas::Place(FT_Face face, const METRICS& metrics) {
     const float vt = static_cast<float>(baseline - ascent) / height;
     const float vb = vt + static_cast<float>(cellHeight) / height;
     m_tabRect[c] = VECTOR4D(u0 - U_SHIFT, 1.0f - vt, u1 - U_SHIFT, 1.0f - vb);
-    if (LoadGlyph(face, c, FT_LOAD_DEFAULT) &&
-        FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) == 0) {
+    if (LoadRendered(face, c) == GLYPH_RENDERED) {
       const FT_GlyphSlot slot = face->glyph;
       CopyBitmap(slot->bitmap, x + slot->bitmap_left, baseline - slot->bitmap_top);
     }

@@ -27,8 +27,9 @@ class CTrueTypeAtlas {
   int32_t BuildFromFile(const char* path, uint8_t pixelSize);
   // Measures and places codes 0 to 255. A glyph that FreeType cannot load is measured as an
   // empty cell of the gap's width; a glyph it cannot load or render gets no coverage. Refused:
-  // a cell wider than a row (253 texels), cells higher than 255 texels, an atlas higher than
-  // 32768 rows.
+  // a cell wider than a row (253 texels), cells higher than 255 texels, a glyph whose coverage
+  // is wider than the atlas or higher than 255 texels (found before it is rendered), an atlas
+  // higher than 32768 rows.
   int32_t Build(FT_Face face, uint8_t pixelSize);
 
   // A zero-filled buffer of height rows; RESULT_FAILED above 32768 rows or without memory.

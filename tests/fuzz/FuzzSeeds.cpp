@@ -10,6 +10,7 @@
 
 #include "tests/engine3d/ImageEncoders.h"
 #include "tests/engine3d/ModelEncoders.h"
+#include "tests/fuzz/GameSeeds.h"
 
 namespace {
 
@@ -74,7 +75,8 @@ int main(int argc, char** argv) {
   const std::filesystem::path seeds = argv[1];
   const std::filesystem::path work = argv[2];
   std::error_code error;
-  for (const char* target : {"tga", "png", "jpeg", "raw", "res_packer", "3dx", "obj"}) {
+  for (const char* target : {"tga", "png", "jpeg", "raw", "res_packer", "3dx", "obj", "settings",
+                             "saved_game", "hand_over", "script", "touch", "font"}) {
     std::filesystem::remove_all(seeds / target, error);
     std::filesystem::remove_all(work / target, error);
     if (!std::filesystem::create_directories(seeds / target, error) ||
@@ -87,5 +89,5 @@ int main(int argc, char** argv) {
     if (seed.m_bytes.empty()) return 1;
     WriteBytes((seeds / seed.m_target / seed.m_name).string(), seed.m_bytes);
   }
-  return 0;
+  return WriteGameSeeds(seeds) ? 0 : 1;
 }

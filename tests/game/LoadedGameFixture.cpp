@@ -9,6 +9,7 @@
 #include "foundation/EmbeddedSettings.h"
 #include "foundation/ResPacker.h"
 #include "game/GameLayout.h"
+#include "tests/game/TouchMessage.h"
 #include "text/CVelmorMessage.h"
 
 namespace {
@@ -117,14 +118,7 @@ int LoadedGameTest::FramesUntilStateLeaves(uint32_t state, int limit) {
 }
 
 void LoadedGameTest::Touch(uint16_t type, float x, float y, uint16_t id) {
-  OS_MESSAGE message = {};
-  message.m_wType = type;
-  message.m_wPointCount = 1;
-  message.m_fX = x;
-  message.m_fY = y;
-  message.m_fPointX[0] = x;
-  message.m_fPointY[0] = y;
-  message.m_wPointID[0] = id;
+  OS_MESSAGE message = OnePointMessage(type, x, y, id);
   m_world->IncomingOSMessage(&message);
 }
 

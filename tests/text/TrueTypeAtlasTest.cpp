@@ -15,6 +15,7 @@
 #include FT_FREETYPE_H
 
 #include "tests/text/TextFakes.h"
+#include "tests/text/TinyFont.h"
 #include "text/CTrueTypeAtlas.h"
 #include "text/EmbeddedFont.h"
 
@@ -341,6 +342,32 @@ TEST_F(TrueTypeFontTest, BitmapFaceIsOpenedByFreeTypeButRefused) {
             RESULT_FAILED);
   EXPECT_TRUE(m_font.AllUndefined());
   EXPECT_EQ(m_engine.TextureCount(), 0u);
+}
+
+// The box glyph of a tiny font at 32 pixels, a unit a pixel: its coverage must fit the atlas's
+// width and a cell's height.
+struct BOX_CASE {
+  int32_t m_iWidth, m_iHeight;
+  int32_t m_iResult;
+};
+
+TEST_F(TrueTypeFontTest, GlyphLargerThanTheAtlasRefusesTheFont) {
+  const BOX_CASE cases[] = {
+      {250, 24, RESULT_OK},
+      {300, 24, RESULT_FAILED},
+      {16, 300, RESULT_FAILED},
+      {30000, 30000, RESULT_FAILED},
+  };
+  for (const BOX_CASE& box : cases) {
+    SCOPED_TRACE(testing::Message() << box.m_iWidth << " x " << box.m_iHeight);
+    const std::vector<uint8_t> font = TinyFont(box.m_iWidth, box.m_iHeight).Build();
+    EXPECT_EQ(
+        m_font.MakeFontTTFFromAddress("", font.data(), static_cast<uint32_t>(font.size()), 32),
+        box.m_iResult);
+    EXPECT_EQ(m_engine.TextureCount(), box.m_iResult == RESULT_OK ? 1u : 0u);
+    m_font.Unload();
+    ASSERT_EQ(m_font.Load(), RESULT_OK);
+  }
 }
 
 TEST_F(TrueTypeFontTest, RefusedSourcesAndSizesChangeNothing) {
