@@ -5,24 +5,16 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
-#include <memory>
-#include <string>
 #include <vector>
 
+#include "bench/BenchWorld.h"
 #include "bench/MedianReporter.h"
 #include "engine3d/ProceduralModels.h"
-#include "engine3d/gles/Api3DGLES.h"
 #include "engine3d/gles/C3DEngineGLES.h"
-#include "engine3d/gles/ScreenBuffer.h"
-#include "foundation/CUtilsParametersStatic.h"
 #include "foundation/CWorld.h"
-#include "foundation/EmbeddedSettings.h"
 
 namespace {
 
-constexpr uint16_t WIDTH = 320;
-constexpr uint16_t HEIGHT = 480;
 constexpr uint32_t CASTERS = 4;
 constexpr uint32_t SPHERE_SEGMENTS = 16;
 constexpr uint32_t DRAWN = RENDER_STATE_BLOCK | RENDER_DEPTH_TEST | RENDER_DEPTH_WRITE;
@@ -47,8 +39,7 @@ class CBenchWorld : public CWorld {
 };
 
 struct BENCH_SCENE {
-  std::unique_ptr<CUtilsParametersStatic> m_settings;
-  std::unique_ptr<CScreenBuffer> m_screen;
+  BENCH_RENDERER m_renderer;
   CBenchWorld m_world;
   bool m_bLoaded = false;
 };
@@ -64,19 +55,9 @@ C3DObject* Build(C3DEngine* engine, uint32_t type, void* record, float x, float 
 
 // Loads the world and builds the scene while the context is still current from the load.
 bool LoadScene(BENCH_SCENE* scene) {
-  scene->m_settings =
-      std::make_unique<CUtilsParametersStatic>(GetEngineSettingsText(), GetEngineSettingsLength());
-  scene->m_screen.reset(CScreenBuffer::Create(
-      {WIDTH * 2, WIDTH, HEIGHT, SCREEN_PIXEL_FORMAT_565L, WIDTH * HEIGHT * 2}));
   CBenchWorld& world = scene->m_world;
-  if (!scene->m_screen ||
-      world.SetParameters(scene->m_settings.get(), nullptr, nullptr, nullptr, nullptr, nullptr) <
-          0 ||
-      eRegister_3D_GLES(&world) < 0 ||
-      world.Load(scene->m_screen.get(), WIDTH, HEIGHT, 16, false, ORIENTATION_PORTRAIT, false,
-                 DEVICE_ID_OPENGLES, "") < 0)
-    return false;
-  scene->m_bLoaded = true;
+  scene->m_bLoaded = LoadBenchWorld(&world, &scene->m_renderer);
+  if (!scene->m_bLoaded) return false;
 
   C3DEngine* const engine = static_cast<C3DEngine*>(world.Get3DEngine());
   world.GetSharedInfos()->m_tabLight[0].m_vPosition = VECTOR3D(-0.3f, 0.4f, -1.0f);
@@ -109,12 +90,7 @@ void RunFrames(benchmark::State& state, bool shadows) {
     return;
   }
   scene->m_world.m_bShadows = shadows;
-  for (auto _ : state) {
-    if (scene->m_world.RenderOneStep() < 0) {
-      state.SkipWithError("a frame failed");
-      break;
-    }
-  }
+  RunWorldFrames(state, &scene->m_world);
 }
 
 void BM_FourSpheres(benchmark::State& state) { RunFrames(state, false); }

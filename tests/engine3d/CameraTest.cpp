@@ -4,12 +4,10 @@
 #include <cstring>
 
 #include "engine3d/CCamera.h"
+#include "foundation/Angles.h"
 #include "foundation/CMaths3D.h"
 
 namespace {
-
-constexpr float HALF_PI = 1.5707964f;
-constexpr float PI = 3.1415927f;
 
 // A camera that counts how often it loads the normal projection.
 class CountingCamera : public CCamera {

@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/Angles.h"
 #include "foundation/Types.h"
 
 namespace {
 
-constexpr float PI = 3.1415927f;
 constexpr float TOLERANCE = 1e-5f;
 
 MATRIX3D FromEntries(const float (&e)[16]) {

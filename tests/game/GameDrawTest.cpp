@@ -6,12 +6,12 @@
 #include <cmath>
 #include <vector>
 
+#include "foundation/Angles.h"
 #include "game/GameLayout.h"
 #include "tests/game/LoadedGameFixture.h"
 
 namespace {
 
-constexpr float PI = 3.14159265f;
 constexpr int32_t SLIDE_FRAMES = 17;
 constexpr float SCREEN_W = SCREEN_WIDTH;
 

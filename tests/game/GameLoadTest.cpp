@@ -12,6 +12,7 @@
 
 #include "engine3d/gles/Api3DGLES.h"
 #include "engine3d/gles/C3DEngineGLES.h"
+#include "foundation/Angles.h"
 #include "foundation/EmbeddedSettings.h"
 #include "foundation/ResPacker.h"
 #include "foundation/Trace.h"
@@ -22,7 +23,6 @@
 namespace {
 
 constexpr size_t PICTURE_COUNT = 78;
-constexpr float TWO_PI = 6.2831855f;
 constexpr uint8_t PLAYERS_LANGUAGE = LANGUAGE_IT;
 constexpr char OBJECT_LEAK_LINE[] = "# C3DEngine::m_plistObjects detected memory leaks !\n";
 constexpr char TEXTURE_LEAK_LINE[] = "# C3DEngine::m_plistTextures detected memory leaks !\n";

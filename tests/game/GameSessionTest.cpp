@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -13,9 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Angles.h"
 #include "game/GameLayout.h"
 #include "tests/game/CardNotation.h"
 #include "tests/game/LoadedGameFixture.h"
+#include "tests/game/ReferenceHand.h"
 
 namespace {
 
@@ -24,7 +25,6 @@ constexpr int DEAL_FRAMES = 23;
 constexpr int TURN_FRAMES = 34;
 constexpr int DISCARD_FRAMES = 23;
 constexpr float PULSE_PER_FRAME = 0.06f;
-constexpr float TWO_PI = 6.2831855f;
 // Frames for a dialog to finish its fade-in.
 constexpr int DIALOG_OPEN_FRAMES = 20;
 
@@ -34,78 +34,12 @@ constexpr GAME_POINT CORNER = {300.0f, 100.0f};
 // Any bytes: only whether the game empties the file matters.
 const std::vector<uint8_t> SOME_BYTES = {1, 2, 3, 4, 5};
 
-// The hands of the pay table, from the best; each pays perCredit times the bet, but for a
-// royal flush at the maximum bet.
-enum Hand : uint8_t {
-  ROYAL_FLUSH,
-  STRAIGHT_FLUSH,
-  FOUR_OF_A_KIND,
-  FULL_HOUSE,
-  FLUSH,
-  STRAIGHT,
-  THREE_OF_A_KIND,
-  TWO_PAIRS,
-  JACKS_OR_BETTER,
-  NOTHING,
+// The message of each hand of the pay table, from the best.
+constexpr uint8_t HAND_TEXT[] = {
+    STRING_ROYAL_FLUSH, STRING_STRAIGHT_FLUSH,   STRING_FOUR_OF_A_KIND, STRING_FULL_HOUSE,
+    STRING_FLUSH,       STRING_STRAIGHT,         STRING_THREE_OF_A_KIND, STRING_TWO_PAIRS,
+    STRING_JACKS_OR_BETTER, STRING_NOTHING,
 };
-
-struct PayLine {
-  uint32_t perCredit;
-  uint8_t text;
-};
-
-constexpr PayLine PAY_TABLE[] = {
-    {250, STRING_ROYAL_FLUSH},   {50, STRING_STRAIGHT_FLUSH}, {25, STRING_FOUR_OF_A_KIND},
-    {9, STRING_FULL_HOUSE},      {6, STRING_FLUSH},           {4, STRING_STRAIGHT},
-    {3, STRING_THREE_OF_A_KIND}, {2, STRING_TWO_PAIRS},       {1, STRING_JACKS_OR_BETTER},
-    {0, STRING_NOTHING},
-};
-constexpr uint32_t ROYAL_FLUSH_MAX_BET_PAY = 4000;
-
-// Jack, queen, king or ace.
-bool IsHighValue(uint32_t value) { return value == 0 || value >= 10; }
-
-Hand Classify(const CARD_ITEM (&cards)[HAND_SIZE]) {
-  std::array<uint32_t, CARD_VALUES> count = {};
-  // Bit v for every value present; the ace also counts as bit 13, above the king.
-  uint32_t values = 0;
-  bool flush = true;
-  for (const CARD_ITEM& card : cards) {
-    ++count[card.m_bValue];
-    values |= 1u << card.m_bValue;
-    flush = flush && card.m_bSuit == cards[0].m_bSuit;
-  }
-  if (values & 1u) values |= 1u << CARD_VALUES;
-  bool straight = false;
-  bool aceHigh = false;
-  constexpr uint32_t RUN = (1u << HAND_SIZE) - 1;
-  for (uint32_t low = 0; low + HAND_SIZE <= CARD_VALUES + 1; ++low) {
-    if (((values >> low) & RUN) == RUN) {
-      straight = true;
-      aceHigh = low + HAND_SIZE == CARD_VALUES + 1;
-    }
-  }
-  std::vector<uint32_t> groups;
-  bool highPair = false;
-  for (uint32_t v = 0; v < CARD_VALUES; ++v) {
-    if (count[v] > 0) groups.push_back(count[v]);
-    highPair = highPair || (count[v] == 2 && IsHighValue(v));
-  }
-  std::sort(groups.rbegin(), groups.rend());
-  if (flush && straight) return aceHigh ? ROYAL_FLUSH : STRAIGHT_FLUSH;
-  if (groups[0] == 4) return FOUR_OF_A_KIND;
-  if (groups[0] == 3 && groups[1] == 2) return FULL_HOUSE;
-  if (flush) return FLUSH;
-  if (straight) return STRAIGHT;
-  if (groups[0] == 3) return THREE_OF_A_KIND;
-  if (groups[0] == 2 && groups[1] == 2) return TWO_PAIRS;
-  return highPair ? JACKS_OR_BETTER : NOTHING;
-}
-
-uint32_t Pay(Hand hand, uint32_t bet) {
-  if (hand == ROYAL_FLUSH && bet == MAX_BET) return ROYAL_FLUSH_MAX_BET_PAY;
-  return PAY_TABLE[hand].perCredit * bet;
-}
 
 std::string CardsText(const CARD_ITEM (&cards)[HAND_SIZE]) {
   std::ostringstream out;
@@ -295,11 +229,11 @@ class GameSession : public LoadedGameTest {
       for (const CARD_ITEM& old : dealt) EXPECT_FALSE(SameCard(drawn[i], old)) << hand;
       for (uint32_t j = 0; j < i; ++j) EXPECT_FALSE(SameCard(drawn[i], drawn[j])) << hand;
     }
-    const Hand rank = Classify(drawn);
-    const uint32_t pay = Pay(rank, MAX_BET);
+    const REFERENCE_HAND rank = ClassifyHand(drawn);
+    const uint32_t pay = ReferencePay(rank, MAX_BET);
     EXPECT_EQ(m_world->m_dwWin, pay) << hand;
     EXPECT_EQ(m_world->m_dwCredits, credits + pay) << hand;
-    EXPECT_EQ(m_world->m_bMessage, PAY_TABLE[rank].text) << hand;
+    EXPECT_EQ(m_world->m_bMessage, HAND_TEXT[rank]) << hand;
     ExpectButtons(0, 0, 0, 1);
   }
 };

@@ -1,62 +1,16 @@
 #include "tests/game/HandLedger.h"
 
 #include <algorithm>
-#include <array>
+
+#include "tests/game/ReferenceHand.h"
 
 namespace {
 
 constexpr uint32_t LEDGER_START_CREDITS = 100;
 constexpr uint32_t LEDGER_MAX_BET = 5;
-constexpr uint32_t ROYAL_FLUSH_AT_MAX_BET = 4000;
-constexpr uint8_t ACE = 0;
-constexpr uint8_t TEN = 9;
-constexpr uint8_t JACK = 10;
-
-// Pay per credit of the help screen's table.
-enum PAY : uint32_t {
-  PAY_NOTHING = 0,
-  PAY_JACKS_OR_BETTER = 1,
-  PAY_TWO_PAIRS = 2,
-  PAY_THREE_OF_A_KIND = 3,
-  PAY_STRAIGHT = 4,
-  PAY_FLUSH = 6,
-  PAY_FULL_HOUSE = 9,
-  PAY_FOUR_OF_A_KIND = 25,
-  PAY_STRAIGHT_FLUSH = 50,
-  PAY_ROYAL_FLUSH = 250,
-};
 
 bool SameCard(const CARD_ITEM& a, const CARD_ITEM& b) {
   return a.m_bValue == b.m_bValue && a.m_bSuit == b.m_bSuit;
-}
-
-PAY PayPerCredit(const CARD_ITEM (&cards)[HAND_SIZE]) {
-  std::array<uint32_t, CARD_VALUES> count = {};
-  bool flush = true;
-  for (const CARD_ITEM& card : cards) {
-    ++count[card.m_bValue];
-    flush = flush && card.m_bSuit == cards[0].m_bSuit;
-  }
-  std::array<uint32_t, CARD_VALUES> sorted = count;
-  std::sort(sorted.begin(), sorted.end(), std::greater<uint32_t>());
-  // Five different values in a row; the ace also ends ten to king.
-  const bool tenToAce = count[ACE] == 1 && std::all_of(count.begin() + TEN, count.end(),
-                                                        [](uint32_t n) { return n == 1; });
-  bool straight = tenToAce;
-  for (uint32_t low = 0; low + HAND_SIZE <= CARD_VALUES && !straight; low++) {
-    straight = std::all_of(count.begin() + low, count.begin() + low + HAND_SIZE,
-                           [](uint32_t n) { return n == 1; });
-  }
-  if (straight && flush) return tenToAce ? PAY_ROYAL_FLUSH : PAY_STRAIGHT_FLUSH;
-  if (sorted[0] == 4) return PAY_FOUR_OF_A_KIND;
-  if (sorted[0] == 3 && sorted[1] == 2) return PAY_FULL_HOUSE;
-  if (flush) return PAY_FLUSH;
-  if (straight) return PAY_STRAIGHT;
-  if (sorted[0] == 3) return PAY_THREE_OF_A_KIND;
-  if (sorted[0] == 2 && sorted[1] == 2) return PAY_TWO_PAIRS;
-  const bool highPair = count[ACE] == 2 || std::any_of(count.begin() + JACK, count.end(),
-                                                        [](uint32_t n) { return n == 2; });
-  return highPair ? PAY_JACKS_OR_BETTER : PAY_NOTHING;
 }
 
 bool Dealt(uint32_t state) { return state != GAME_STATE_BET; }
@@ -64,12 +18,6 @@ bool Dealt(uint32_t state) { return state != GAME_STATE_BET; }
 bool BetInPlay(uint32_t state) { return state < GAME_STATE_RESULT; }
 
 }  // namespace
-
-uint32_t LedgerPay(const CARD_ITEM (&cards)[HAND_SIZE], uint32_t bet) {
-  const PAY pay = PayPerCredit(cards);
-  if (pay == PAY_ROYAL_FLUSH && bet == LEDGER_MAX_BET) return ROYAL_FLUSH_AT_MAX_BET;
-  return pay * bet;
-}
 
 bool HandLedger::Observe(const CBrivantaWorld& world) {
   if (!m_failure.empty()) return false;
@@ -114,7 +62,7 @@ bool HandLedger::CheckCredits(const CBrivantaWorld& world) {
     return true;
   }
   if (!m_bPaid) {
-    const uint32_t pay = LedgerPay(world.m_tabCard, world.m_dwBet);
+    const uint32_t pay = ReferencePay(ClassifyHand(world.m_tabCard), world.m_dwBet);
     m_dwBank = m_dwBank - world.m_dwBet + pay;
     m_bPaid = true;
     ++m_dwHandsPaid;

@@ -9,9 +9,6 @@
 
 #include "game/CBrivantaWorld.h"
 
-// The credits the pay table gives for a hand at a bet of 1 to 5.
-uint32_t LedgerPay(const CARD_ITEM (&cards)[HAND_SIZE], uint32_t bet);
-
 class HandLedger {
  public:
   // False at the first observation that breaks a rule, with what is wrong in Failure().

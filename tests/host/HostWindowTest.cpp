@@ -3,6 +3,8 @@
 // written.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -37,6 +39,16 @@ uint32_t PictureColour(const VirtualScreen& screen, unsigned long window, int x,
   return screen.Colour(window, x * SCALE + SCALE / 2, y * SCALE + SCALE / 2);
 }
 
+// Kills the program when the test ends before it has waited for it, so that no window is left.
+struct PROGRAM_GUARD {
+  ~PROGRAM_GUARD() {
+    if (m_pid <= 0) return;
+    kill(m_pid, SIGKILL);
+    waitpid(m_pid, nullptr, 0);
+  }
+  pid_t m_pid;
+};
+
 // Polls until done answers true or the patience runs out.
 bool WaitFor(const std::function<bool()>& done) {
   const auto end = std::chrono::steady_clock::now() + PATIENCE;
@@ -55,6 +67,7 @@ TEST(HostWindow, PlaysInAWindowAndClosesWithItsFilesWritten) {
   const pid_t program =
       run.Start({}, {"DISPLAY=" + screen.Name(), "LSAN_OPTIONS=suppressions=" WINDOW_SUPPRESSIONS});
   ASSERT_GT(program, 0);
+  PROGRAM_GUARD guard{program};
 
   unsigned long window = 0;
   ASSERT_TRUE(WaitFor([&] { return (window = screen.Find("Brivanta")) != 0; }));
@@ -77,6 +90,7 @@ TEST(HostWindow, PlaysInAWindowAndClosesWithItsFilesWritten) {
 
   screen.AskToClose(window);
   EXPECT_EQ(run.Wait(program), 0) << ReadText(run.WorkFile("stderr.txt"));
+  guard.m_pid = -1;
   EXPECT_EQ(ReadBytes(run.DataFile("options")).size(), 1u);
   // A new game without a bet: the saved game is written empty.
   EXPECT_EQ(ReadText(run.DataFile("savegame")), "");

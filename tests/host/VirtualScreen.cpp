@@ -13,6 +13,10 @@ namespace {
 
 Display* Of(void* display) { return static_cast<Display*>(display); }
 
+// A request on a window that is not shown yet, or no longer, fails; the test goes on (Xlib's own
+// handler would end the process).
+int IgnoreError(Display*, XErrorEvent*) { return 0; }
+
 }  // namespace
 
 VirtualScreen::VirtualScreen() : m_server(-1), m_pDisplay(nullptr) {
@@ -35,6 +39,7 @@ VirtualScreen::VirtualScreen() : m_server(-1), m_pDisplay(nullptr) {
   if (length <= 0) return;
   m_name = ":" + std::string(number, strcspn(number, "\n"));
   m_pDisplay = XOpenDisplay(m_name.c_str());
+  if (m_pDisplay) XSetErrorHandler(IgnoreError);
 }
 
 VirtualScreen::~VirtualScreen() {
@@ -63,7 +68,12 @@ unsigned long VirtualScreen::Find(const char* title) const {
 }
 
 uint32_t VirtualScreen::Colour(unsigned long window, int x, int y) const {
-  XImage* const image = XGetImage(Of(m_pDisplay), window, x, y, 1, 1, AllPlanes, ZPixmap);
+  Display* const display = Of(m_pDisplay);
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable ||
+      x < 0 || y < 0 || x >= attributes.width || y >= attributes.height)
+    return 0;
+  XImage* const image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
   if (!image) return 0;
   const uint32_t pixel = static_cast<uint32_t>(XGetPixel(image, 0, 0)) & 0xFFFFFF;
   XDestroyImage(image);

@@ -20,7 +20,8 @@ class VirtualScreen {
   const std::string& Name() const { return m_name; }
   // The top-level window of that title, or 0.
   unsigned long Find(const char* title) const;
-  // The colour of the window's pixel (x, y) as 0xRRGGBB; 0 when it cannot be read.
+  // The colour of the window's pixel (x, y) as 0xRRGGBB; 0 when it cannot be read (the window
+  // not shown, the point outside it).
   uint32_t Colour(unsigned long window, int x, int y) const;
   // What a window manager sends when the window's close button is pressed.
   void AskToClose(unsigned long window) const;

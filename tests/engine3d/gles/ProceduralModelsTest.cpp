@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine3d/ProceduralModels.h"
+#include "foundation/Angles.h"
 #include "foundation/CMaths3D.h"
 #include "foundation/Random.h"
 #include "tests/engine3d/gles/GlesFixture.h"
@@ -253,7 +254,7 @@ TEST_F(ProceduralModelsTest, EveryShapeShowsOnItsPixels) {
     C3DObject* const object =
         Build(OBJECT_NORMAL, DRAWN | RENDER_CULL_CW, shape.type, shape.record().get());
     MATRIX3D& place = object->m_matWorld;
-    if (shape.flip) Shared()->m_pMaths3D->_MATRIX3DRotationY(&place, 3.1415927f);
+    if (shape.flip) Shared()->m_pMaths3D->_MATRIX3DRotationY(&place, PI);
     place.m[14] = 10.0f;
     ASSERT_TRUE(Frame([&] { object->Render(SUBOBJ_ALL); }));
     // Lines are one pixel wide: they may pass next to the point.
