@@ -292,7 +292,13 @@ BENCHMARK(BM_BareGlFrame)->Unit(benchmark::kMillisecond)->Repetitions(REPETITION
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
+  // The repetitions of the three frames are interleaved, so that a drift of the machine weighs
+  // on all three alike; a flag on the command line still decides.
+  std::vector<char*> arguments(argv, argv + argc);
+  char interleave[] = "--benchmark_enable_random_interleaving=true";
+  arguments.insert(arguments.begin() + 1, interleave);
+  int count = static_cast<int>(arguments.size());
+  benchmark::Initialize(&count, arguments.data());
   CMedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const double game = reporter.Median("BM_GameFrame");
