@@ -106,9 +106,8 @@ BENCHMARK(BM_HundredBlendedQuads)->Unit(benchmark::kMillisecond)->Repetitions(9)
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
   CMedianReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.RunBenchmarks(&argc, argv);
   const double empty = reporter.Median("BM_EmptyFrame");
   const double quads = reporter.Median("BM_HundredBlendedQuads");
   if (empty > 0.0 && quads > 0.0) {

@@ -298,9 +298,8 @@ int main(int argc, char** argv) {
   char interleave[] = "--benchmark_enable_random_interleaving=true";
   arguments.insert(arguments.begin() + 1, interleave);
   int count = static_cast<int>(arguments.size());
-  benchmark::Initialize(&count, arguments.data());
   CMedianReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.RunBenchmarks(&count, arguments.data());
   const double game = reporter.Median("BM_GameFrame");
   const double empty = reporter.Median("BM_EmptyFrame");
   const double bare = reporter.Median("BM_BareGlFrame");

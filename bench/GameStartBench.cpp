@@ -253,9 +253,8 @@ BENCHMARK(BM_GameStartToFirstFrame)
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
   CMedianReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.RunBenchmarks(&argc, argv);
   const double egl = reporter.Median("BM_BareEglStart");
   const double world = reporter.Median("BM_WorldWithRenderer");
   const double font = reporter.Median("BM_FontAtlas");

@@ -66,9 +66,8 @@ BENCHMARK(BM_AllHands)->Unit(benchmark::kMillisecond)->Repetitions(REPETITIONS)-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
   CMedianReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.RunBenchmarks(&argc, argv);
   const double median = reporter.Median("BM_AllHands");
   printf("median of all %u hands: %.3f ms (%.1f ns a hand)\n", HAND_COUNT, median,
          median * 1.0e6 / HAND_COUNT);

@@ -1,5 +1,10 @@
 #include "bench/MedianReporter.h"
 
+void CMedianReporter::RunBenchmarks(int* argc, char** argv) {
+  benchmark::Initialize(argc, argv);
+  benchmark::RunSpecifiedBenchmarks(this);
+}
+
 void CMedianReporter::ReportRuns(const std::vector<Run>& runs) {
   for (const Run& run : runs) {
     if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")

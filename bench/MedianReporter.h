@@ -10,6 +10,8 @@
 
 class CMedianReporter : public benchmark::ConsoleReporter {
  public:
+  // Reads the benchmark flags of the command line and runs every benchmark they select.
+  void RunBenchmarks(int* argc, char** argv);
   void ReportRuns(const std::vector<Run>& runs) override;
   // The median of the benchmark in its time unit; 0 when it did not run.
   double Median(const char* name) const;

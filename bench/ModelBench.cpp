@@ -130,9 +130,8 @@ void PrintPair(const CMedianReporter& reporter, const char* format, const char* 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
   CMedianReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.RunBenchmarks(&argc, argv);
   printf("%u triangles\n", 2 * QUADS_X * QUADS_Y);
   PrintPair(reporter, "OBJ", "BM_ReadObj", "BM_PlainReadObj");
   PrintPair(reporter, "3DX", "BM_Read3dx", "BM_PlainRead3dx");

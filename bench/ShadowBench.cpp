@@ -105,9 +105,8 @@ BENCHMARK(BM_FourSpheresCastingShadows)
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
   CMedianReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.RunBenchmarks(&argc, argv);
   const double plain = reporter.Median("BM_FourSpheres");
   const double shadows = reporter.Median("BM_FourSpheresCastingShadows");
   if (plain > 0.0 && shadows > 0.0) {

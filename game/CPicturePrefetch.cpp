@@ -7,10 +7,10 @@
 #include <cstring>
 
 #include "engine3d/C3DTexture.h"
-#include "foundation/CUtilsParameters.h"
 #include "foundation/Files.h"
 #include "foundation/ResPacker.h"
 #include "foundation/SharedInfos.h"
+#include "game/TextureFromParam.h"
 
 namespace {
 
@@ -34,14 +34,6 @@ class CPictureCapture : public C3DTexture {
   PREFETCHED_PICTURE* m_pPicture;
 };
 
-// The file name a setting gives, as the loading step reads it.
-void SettingName(CUtilsParameters* settings, const PICTURE_SETTING& setting,
-                 char (&name)[MAX_PATH_LENGTH]) {
-  if (!settings || settings->ReadString(setting.m_pszSection, setting.m_pszKey,
-                                        setting.m_pszDefault, name, sizeof(name)) < 0)
-    snprintf(name, sizeof(name), "%s", setting.m_pszDefault ? setting.m_pszDefault : "");
-}
-
 // Workers besides the calling thread: one per other processor, at least one.
 long WorkerCount() {
   const long processors = sysconf(_SC_NPROCESSORS_ONLN);
@@ -59,7 +51,8 @@ void CPicturePrefetch::Start(SHARED_INFOS* shared, const std::vector<PICTURE_SET
   m_jobs.reserve(settings.size());
   for (const PICTURE_SETTING& setting : settings) {
     JOB job{setting, {}, {}, {}, false, false};
-    SettingName(shared->m_pAppliParameters, setting, job.m_szWanted);
+    ReadPictureName(shared->m_pAppliParameters, setting.m_pszSection, setting.m_pszKey,
+                    setting.m_pszDefault, job.m_szWanted, sizeof(job.m_szWanted));
     if (job.m_szWanted[0] != '\0') m_jobs.push_back(std::move(job));
   }
   // One walk over the package reads every entry wanted, as the lookup would find it: the first

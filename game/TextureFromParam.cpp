@@ -18,10 +18,7 @@ int32_t LoadFromParam(const char* section, const char* key, const char* defaultN
                       Load load) {
   if (!shared) return RESULT_FAILED;
   char* const name = shared->m_szTemp;
-  // A reader that finds no key may leave the text alone: the default is then taken here.
-  if (!settings ||
-      settings->ReadString(section, key, defaultName, name, sizeof(shared->m_szTemp)) < 0)
-    snprintf(name, sizeof(shared->m_szTemp), "%s", defaultName ? defaultName : "");
+  ReadPictureName(settings, section, key, defaultName, name, sizeof(shared->m_szTemp));
   // The loaders may use the scratch text: the trace names the file as it was asked for.
   char file[MAX_PATH_LENGTH];
   snprintf(file, sizeof(file), "%s", name);
@@ -33,6 +30,12 @@ int32_t LoadFromParam(const char* section, const char* key, const char* defaultN
 }
 
 }  // namespace
+
+void ReadPictureName(CUtilsParameters* settings, const char* section, const char* key,
+                     const char* defaultName, char* name, uint32_t size) {
+  if (!settings || settings->ReadString(section, key, defaultName, name, size) < 0)
+    snprintf(name, size, "%s", defaultName ? defaultName : "");
+}
 
 int32_t LoadTextureFromParam(C3DTexture* texture, uint32_t flags, const char* section,
                              const char* key, const char* defaultName, CUtilsParameters* settings,

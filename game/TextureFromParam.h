@@ -8,6 +8,11 @@ class C3DTexture;
 class CUtilsParameters;
 struct SHARED_INFOS;
 
+// Reads the file name of section/key into name (size bytes); defaultName when the reader finds
+// no key, also a reader that leaves name alone then.
+void ReadPictureName(CUtilsParameters* settings, const char* section, const char* key,
+                     const char* defaultName, char* name, uint32_t size);
+
 // Reads section/key (defaultName when missing) into the record's scratch text, finds that
 // entry in the record's package and loads texture from it with flags. RESULT_FAILED, with
 // the trace line naming the file, when the name is empty or not found or the picture does

@@ -108,13 +108,6 @@ Bytes PackageBytes(const std::vector<PACK_ENTRY>& entries) {
   return out;
 }
 
-void WriteBytes(const std::string& path, const Bytes& bytes) {
-  FILE* const file = fopen(path.c_str(), "wb");
-  if (file == nullptr) return;
-  if (!bytes.empty()) fwrite(bytes.data(), 1, bytes.size(), file);
-  fclose(file);
-}
-
 Bytes Concat(const Bytes& a, const Bytes& b) {
   Bytes out = a;
   out.insert(out.end(), b.begin(), b.end());

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/FileContents.h"
+
 using Bytes = std::vector<uint8_t>;
 
 // A PNG to encode; rows are given top row first, packed at the given bit depth (16-bit
@@ -37,6 +39,5 @@ struct PACK_ENTRY {
 // Package file bytes: {u32 size, u32 name length, name, data} per entry, little-endian.
 Bytes PackageBytes(const std::vector<PACK_ENTRY>& entries);
 
-void WriteBytes(const std::string& path, const Bytes& bytes);
 
 Bytes Concat(const Bytes& a, const Bytes& b);

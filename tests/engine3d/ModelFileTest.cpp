@@ -13,6 +13,7 @@
 #include "engine3d/C3DObjectRaw.h"
 #include "foundation/ResPacker.h"
 #include "tests/engine3d/ModelEncoders.h"
+#include "tests/support/FileContents.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -25,13 +26,6 @@ const struct {
   const char* m_name;
   Source m_source;
 } SOURCES[] = {{"memory", Source::MEMORY}, {"file", Source::FILE}, {"package", Source::PACKAGE}};
-
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // Looks the entry up in the package file and reads it as a model.
 int32_t ReadEntry(const std::string& package, const char* entry, C3DObjectRaw* raw) {
@@ -53,10 +47,10 @@ class ModelFileTest : public ::testing::Test {
       case Source::MEMORY:
         return raw->MakeFromAddress(bytes.data(), static_cast<uint32_t>(bytes.size()), "model.3dx");
       case Source::FILE:
-        WriteBytes(path, bytes);
+        WriteFileBytes(path, bytes);
         return raw->LoadFromFile(path.c_str());
       case Source::PACKAGE:
-        WriteBytes(m_dir.File("models.pak"),
+        WriteFileBytes(m_dir.File("models.pak"),
                    PackageBytes({{"first.png", {1, 2, 3}},
                                  {"model.3dx", bytes},
                                  {"after.tga", {0, 0, 0, 0, 0, 0, 0, 0}}}));
@@ -192,10 +186,10 @@ TEST_F(ModelFileTest, ASavedModelIsTheEncodersVersion3AndReadsBackEqual) {
 
   const std::string path = m_dir.File("out.3dx");
   ASSERT_EQ(raw.SaveToFile(path.c_str()), RESULT_OK);
-  const std::string written = ReadText(path);
+  const std::string written = ReadFileText(path);
   EXPECT_EQ(Bytes(written.begin(), written.end()), expected);
   EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
-  EXPECT_EQ(ReadText(trace), "# C3DObjectRaw::SaveTo3DXFile szFileName=\"" + path + "\"\n");
+  EXPECT_EQ(ReadFileText(trace), "# C3DObjectRaw::SaveTo3DXFile szFileName=\"" + path + "\"\n");
 
   C3DObjectRaw back(nullptr);
   ASSERT_EQ(back.LoadFromFile(path.c_str()), RESULT_OK);
@@ -296,14 +290,14 @@ TEST_F(ModelFileTest, APackageEntryIsReadNoFurtherThanItsData) {
   // The last index of the model is 0, and so are the first bytes of the entry behind it.
   const Bytes model = Encode3DX3(SamplePieces(), FLAG_3DX_ALL);
   const std::string package = m_dir.File("cut.pak");
-  WriteBytes(package,
+  WriteFileBytes(package,
              PackageBytes({{"model.3dx", Bytes(model.begin(), model.end() - 4)}, {"empty", {}}}));
   C3DObjectRaw raw(nullptr);
   EXPECT_EQ(ReadEntry(package, "model.3dx", &raw), RESULT_FAILED);
 
   Bytes announced = PackageBytes({{"model.3dx", model}});
   announced.resize(announced.size() - 1);  // the file ends before the entry does
-  WriteBytes(package, announced);
+  WriteFileBytes(package, announced);
   EXPECT_EQ(ReadEntry(package, "model.3dx", &raw), RESULT_FAILED);
   raw.Unload();
 }
@@ -311,11 +305,11 @@ TEST_F(ModelFileTest, APackageEntryIsReadNoFurtherThanItsData) {
 TEST_F(ModelFileTest, TheExtensionInTheNameChoosesTheFormat) {
   const Bytes model = Encode3DX3(SamplePieces(), FLAG_3DX_ALL);
   const std::string package = m_dir.File("models.pak");
-  WriteBytes(
+  WriteFileBytes(
       package,
       PackageBytes({{"a.3Dx", model}, {"b.3dX", model}, {"c.obj", model}, {"d.3DX", model}}));
   const std::string obj = SampleObj();
-  WriteBytes(m_dir.File("cube.OBJ"), Bytes(obj.begin(), obj.end()));
+  WriteFileBytes(m_dir.File("cube.OBJ"), Bytes(obj.begin(), obj.end()));
   const struct {
     const char* what;
     std::function<int32_t(C3DObjectRaw*)> run;
@@ -350,19 +344,19 @@ TEST_F(ModelFileTest, TheExtensionInTheNameChoosesTheFormat) {
        [&](C3DObjectRaw* r) { return r->LoadFromFile(m_dir.File("cube.OBJ").c_str()); }, RESULT_OK},
       {"file .3Dx",
        [&](C3DObjectRaw* r) {
-         WriteBytes(m_dir.File("a.3Dx"), model);
+         WriteFileBytes(m_dir.File("a.3Dx"), model);
          return r->LoadFromFile(m_dir.File("a.3Dx").c_str());
        },
        RESULT_FAILED},
       {"file .3ds before .3dx",
        [&](C3DObjectRaw* r) {
-         WriteBytes(m_dir.File("a.3ds.3dx"), model);
+         WriteFileBytes(m_dir.File("a.3ds.3dx"), model);
          return r->LoadFromFile(m_dir.File("a.3ds.3dx").c_str());
        },
        RESULT_FAILED},
       {"file .3DS",
        [&](C3DObjectRaw* r) {
-         WriteBytes(m_dir.File("a.3DS"), model);
+         WriteFileBytes(m_dir.File("a.3DS"), model);
          return r->LoadFromFile(m_dir.File("a.3DS").c_str());
        },
        RESULT_FAILED},
@@ -415,18 +409,18 @@ TEST_F(ModelFileTest, TheWriterRefusesWhatWouldReadBackDifferentlyAndKeepsTheOld
   const std::string path = m_dir.File("kept.3dx");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    WriteBytes(path, {'o', 'l', 'd'});
+    WriteFileBytes(path, {'o', 'l', 'd'});
     C3DObjectRaw raw(nullptr);
     ASSERT_EQ(raw.MakeFrom3DXFile(model.data(), static_cast<uint32_t>(model.size())), RESULT_OK);
     c.change(raw.m_pObject);
     EXPECT_EQ(raw.SaveTo3DXFile(path.c_str()), RESULT_FAILED);
-    EXPECT_EQ(ReadText(path), "old");
+    EXPECT_EQ(ReadFileText(path), "old");
     EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
     raw.Unload();
   }
   C3DObjectRaw empty(nullptr);
   EXPECT_EQ(empty.SaveTo3DXFile(path.c_str()), RESULT_FAILED);
-  EXPECT_EQ(ReadText(path), "old");
+  EXPECT_EQ(ReadFileText(path), "old");
 }
 
 TEST_F(ModelFileTest, AFailedWriteLeavesNoPartialFileAndTheOldOneWhole) {
@@ -439,7 +433,7 @@ TEST_F(ModelFileTest, AFailedWriteLeavesNoPartialFileAndTheOldOneWhole) {
   C3DObjectRaw raw(nullptr);
   ASSERT_EQ(raw.MakeFrom3DXFile(model.data(), static_cast<uint32_t>(model.size())), RESULT_OK);
   const std::string path = m_dir.File("kept.3dx");
-  WriteBytes(path, {'o', 'l', 'd'});
+  WriteFileBytes(path, {'o', 'l', 'd'});
 
   // Files may not grow past 16 KiB: the writer's buffered writes fail piece of the way through.
   signal(SIGXFSZ, SIG_IGN);
@@ -450,14 +444,14 @@ TEST_F(ModelFileTest, AFailedWriteLeavesNoPartialFileAndTheOldOneWhole) {
   const int32_t result = raw.SaveTo3DXFile(path.c_str());
   setrlimit(RLIMIT_FSIZE, &limit);
   EXPECT_EQ(result, RESULT_FAILED);
-  EXPECT_EQ(ReadText(path), "old");
+  EXPECT_EQ(ReadFileText(path), "old");
   EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
 
   EXPECT_EQ(raw.SaveTo3DXFile(m_dir.File("none/out.3dx").c_str()), RESULT_FAILED);
   EXPECT_EQ(raw.SaveTo3DXFile((m_dir.File("") + std::string(300, 'p') + ".3dx").c_str()),
             RESULT_FAILED);
   ASSERT_EQ(raw.SaveTo3DXFile(path.c_str()), RESULT_OK);  // replaces the old file
-  const std::string written = ReadText(path);
+  const std::string written = ReadFileText(path);
   EXPECT_EQ(Bytes(written.begin(), written.end()), model);
   raw.Unload();
 }

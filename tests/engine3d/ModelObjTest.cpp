@@ -33,7 +33,7 @@ class ModelObjTest : public ::testing::Test {
  protected:
   int32_t Read(const std::string& text, C3DObjectRaw* raw) const {
     const std::string path = m_dir.File("model.obj");
-    WriteBytes(path, Bytes(text.begin(), text.end()));
+    WriteFileBytes(path, Bytes(text.begin(), text.end()));
     return raw->LoadFromFile(path.c_str());
   }
 

@@ -74,8 +74,8 @@ class ModelObjectTest : public GlesTest {
  protected:
   void SetUp() override {
     GlesTest::SetUp();
-    WriteBytes(m_dir.File("felt.tga"), TGA);
-    WriteBytes(m_dir.File("chip.tga"), TGA);
+    WriteFileBytes(m_dir.File("felt.tga"), TGA);
+    WriteFileBytes(m_dir.File("chip.tga"), TGA);
   }
 
   std::string Folder() const { return m_dir.Path() + "/"; }
@@ -273,7 +273,7 @@ TEST_F(ModelObjectTest, ATextureThatCannotBeAttachedFailsTheLoadButKeepsTheMesh)
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    WriteBytes(m_trace, {});
+    WriteFileBytes(m_trace, {});
     Shared()->m_dwLastError = 0;
     C3DObject* const object = Engine()->Create3DObject(NORMAL, 0);
     EXPECT_EQ(object->LoadFromRaw(&raw, nullptr, nullptr, c.texturePath), RESULT_FAILED);
@@ -308,7 +308,7 @@ TEST_F(ModelObjectTest, ATextureThatCannotBeAttachedFailsTheLoadButKeepsTheMesh)
 
 TEST_F(ModelObjectTest, AnObjectFromThePackageKeepsTheNameItWasAskedFor) {
   const std::string package = m_dir.File("models.pak");
-  WriteBytes(package, PackageBytes({{"table.3dx", Encode3DX3(SamplePieces(), FLAG_3DX_ALL)},
+  WriteFileBytes(package, PackageBytes({{"table.3dx", Encode3DX3(SamplePieces(), FLAG_3DX_ALL)},
                                     {"felt.tga", TGA}}));
   _RES_PACKER& packer = Shared()->m_resPacker;
   packer.m_pFile = fopen(package.c_str(), "rb");

@@ -44,12 +44,12 @@ int32_t LoadFrom(C3DTexture* texture, Source source, const std::string& name, co
                                              name.c_str());
     case Source::FILE: {
       const std::string path = dir.File(name);
-      WriteBytes(path, bytes);
+      WriteFileBytes(path, bytes);
       return texture->LoadTextureFromFile(path.c_str(), 0);
     }
     case Source::PACKAGE: {
       const std::string path = dir.File("textures.pak");
-      WriteBytes(path, PackageBytes({{name, bytes}, {"after.bin", Bytes(64, 0xA5)}}));
+      WriteFileBytes(path, PackageBytes({{name, bytes}, {"after.bin", Bytes(64, 0xA5)}}));
       return LoadFromPackage(texture, path, name);
     }
   }

@@ -132,7 +132,7 @@ TEST(TextureLoadersTest, PackageEntriesAreReadWithinTheirBounds) {
   const std::string path = dir.File("bounds.pak");
   const auto cutEntry = [&](const char* name, const Bytes& image, size_t cut, const Bytes& after) {
     const Bytes entry(image.begin(), image.end() - static_cast<std::ptrdiff_t>(cut));
-    WriteBytes(path, Concat(PackageBytes({{name, entry}}), after));
+    WriteFileBytes(path, Concat(PackageBytes({{name, entry}}), after));
   };
 
   const Bytes tga = Concat(TgaHeader(2, 2, 1, 24), {1, 2, 3, 4, 5, 6});
@@ -155,7 +155,7 @@ TEST(TextureLoadersTest, PackageEntriesAreReadWithinTheirBounds) {
   // An entry announcing more bytes than the file holds.
   Bytes truncated = PackageBytes({{"sky.raw", raw}});
   truncated.pop_back();
-  WriteBytes(path, truncated);
+  WriteFileBytes(path, truncated);
   CRecordingTexture shortRaw;
   EXPECT_EQ(LoadFromPackage(&shortRaw, path, "sky.raw"), RESULT_FAILED);
 

@@ -377,7 +377,7 @@ TEST(JpegReaderTest, LongStreamsAreReadBlockByBlockWithinTheirEntry) {
   }
 
   const std::string path = dir.File("cut.pak");
-  WriteBytes(path, PackageBytes({{"photo.jpg", Bytes(photo.begin(), photo.end() - 2)},
+  WriteFileBytes(path, PackageBytes({{"photo.jpg", Bytes(photo.begin(), photo.end() - 2)},
                                  {"next.jpg", plain}}));
   CRecordingTexture cut;
   ASSERT_EQ(LoadFromPackage(&cut, path, "photo.jpg"), RESULT_OK);
@@ -441,7 +441,7 @@ TEST(TextureReadersTest, EveryCutImageFails) {
       EXPECT_EQ(texture.MakeTextureFromAddress(image.m_file.data(), length, 0, image.m_name),
                 RESULT_FAILED);
       const std::string path = dir.File(image.m_name);
-      WriteBytes(path, Bytes(image.m_file.begin(), image.m_file.begin() + length));
+      WriteFileBytes(path, Bytes(image.m_file.begin(), image.m_file.begin() + length));
       FILE* const file = fopen(path.c_str(), "rb");
       ASSERT_NE(file, nullptr);
       EXPECT_EQ((texture.*image.m_fileReader)(file, fullSize, 0, image.m_name), RESULT_FAILED);

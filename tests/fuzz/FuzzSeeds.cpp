@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
   }
   for (const SEED& seed : Seeds()) {
     if (seed.m_bytes.empty()) return 1;
-    WriteBytes((seeds / seed.m_target / seed.m_name).string(), seed.m_bytes);
+    WriteFileBytes((seeds / seed.m_target / seed.m_name).string(), seed.m_bytes);
   }
   return WriteGameSeeds(seeds) ? 0 : 1;
 }

@@ -16,6 +16,7 @@
 
 #include "foundation/Random.h"
 #include "game/CBrivantaWorld.h"
+#include "tests/support/FileContents.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -82,11 +83,6 @@ void Save(const std::string& folder, const GAME_CONTENT& content) {
   world.SaveOptions();
 }
 
-Bytes ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
 bool Exists(const std::string& path) { return std::ifstream(path).good(); }
 
 // The files each content saves to, read back.
@@ -96,7 +92,7 @@ struct SAVED_FILES {
 };
 
 SAVED_FILES SavedFiles(const TempDir& dir) {
-  return {ReadBytes(dir.File("savegame")), ReadBytes(dir.File("options"))};
+  return {ReadFileBytes(dir.File("savegame")), ReadFileBytes(dir.File("options"))};
 }
 
 class GameFileCrash : public ::testing::Test {

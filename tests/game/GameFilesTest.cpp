@@ -12,22 +12,12 @@
 
 #include "tests/game/CardNotation.h"
 #include "tests/game/GameWorldFixture.h"
+#include "tests/support/FileContents.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-Bytes ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const std::string& path, const Bytes& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-}
 
 bool Exists(const std::string& path) {
   struct stat info;
@@ -150,7 +140,7 @@ TEST_F(GameFiles, RestoresSavedGamesExactly) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     world.InitGameState(true);
-    WriteBytes(SavePath(), c.file.bytes);
+    WriteFileBytes(SavePath(), c.file.bytes);
     EXPECT_EQ(world.IsValidSavedGame(), RESULT_OK);
     ASSERT_EQ(world.LoadGame(), RESULT_OK);
 
@@ -174,7 +164,7 @@ TEST_F(GameFiles, RestoresSavedGamesExactly) {
     }
     // Saved again, the file comes back byte for byte.
     world.SaveGame();
-    EXPECT_EQ(ReadBytes(SavePath()), b);
+    EXPECT_EQ(ReadFileBytes(SavePath()), b);
   }
 }
 
@@ -183,7 +173,7 @@ TEST_F(GameFiles, RestoredCardsAreNotDealtAgain) {
   for (uint32_t seed = 1; seed <= 50; ++seed) {
     INIT_RANDOM_INTERNAL(world.GetSharedInfos(), seed);
     world.InitGameState(true);
-    WriteBytes(SavePath(),
+    WriteFileBytes(SavePath(),
                SavedGameFixture().Head(GAME_STATE_BET, 98, 2, 0, 1).Cards(stored, NO_HOLDS).bytes);
     ASSERT_EQ(world.LoadGame(), RESULT_OK);
     world.DoGameButton(BUTTON_BETMAX);
@@ -257,13 +247,13 @@ TEST_F(GameFiles, DamagedSavedGamesAreRefusedAndChangeNothing) {
     world.DoGameButton(BUTTON_BET);
     Bytes damaged = valid;
     c.damage(damaged);
-    WriteBytes(SavePath(), damaged);
+    WriteFileBytes(SavePath(), damaged);
     const WorldSnapshot before(world);
 
     EXPECT_EQ(world.IsValidSavedGame(), RESULT_FAILED);
     EXPECT_EQ(world.LoadGame(), RESULT_FAILED);
     EXPECT_TRUE(WorldSnapshot(world) == before);
-    EXPECT_EQ(ReadBytes(SavePath()), damaged);
+    EXPECT_EQ(ReadFileBytes(SavePath()), damaged);
   }
 
   ASSERT_EQ(remove(SavePath().c_str()), 0);
@@ -273,17 +263,17 @@ TEST_F(GameFiles, DamagedSavedGamesAreRefusedAndChangeNothing) {
 
 TEST_F(GameFiles, SavedGameFollowsTheGameInProgress) {
   // A game without a bet empties an older saved game.
-  WriteBytes(
+  WriteFileBytes(
       SavePath(),
       SavedGameFixture().Head(GAME_STATE_BET, 98, 2, 0, 1).Cards("2H 3H 4H 5H 6H", NO_HOLDS).bytes);
   world.SaveGame();
-  EXPECT_TRUE(ReadBytes(SavePath()).empty());
+  EXPECT_TRUE(ReadFileBytes(SavePath()).empty());
   EXPECT_EQ(world.IsValidSavedGame(), RESULT_FAILED);
 
   // One bet makes it a game in progress.
   world.DoGameButton(BUTTON_BET);
   world.SaveGame();
-  const Bytes saved = ReadBytes(SavePath());
+  const Bytes saved = ReadFileBytes(SavePath());
   ASSERT_EQ(saved.size(), 72u);
   EXPECT_EQ(saved[0], GAME_STATE_BET);
   EXPECT_EQ(saved[4], 99);
@@ -291,7 +281,7 @@ TEST_F(GameFiles, SavedGameFollowsTheGameInProgress) {
   EXPECT_EQ(world.IsValidSavedGame(), RESULT_OK);
 
   world.EraseSavedGame();
-  EXPECT_TRUE(ReadBytes(SavePath()).empty());
+  EXPECT_TRUE(ReadFileBytes(SavePath()).empty());
   EXPECT_TRUE(Exists(SavePath()));
 
   // A game that ended is saved but never offered again.
@@ -303,7 +293,7 @@ TEST_F(GameFiles, SavedGameFollowsTheGameInProgress) {
   world.DoGameButton(BUTTON_DEAL);
   ASSERT_EQ(world.m_dwGameState, GAME_STATE_GAME_OVER);
   world.SaveGame();
-  EXPECT_EQ(ReadBytes(SavePath()).size(), 72u);
+  EXPECT_EQ(ReadFileBytes(SavePath()).size(), 72u);
   EXPECT_EQ(world.IsValidSavedGame(), RESULT_FAILED);
   EXPECT_EQ(world.LoadGame(), RESULT_FAILED);
 }
@@ -321,7 +311,7 @@ TEST_F(GameFiles, OptionsHoldTheLanguage) {
   };
   for (const Case& c : cases) {
     world.m_bLanguage = LANGUAGE_EN;
-    WriteBytes(OptionsPath(), c.file);
+    WriteFileBytes(OptionsPath(), c.file);
     EXPECT_EQ(world.LoadOptions(), c.result);
     EXPECT_EQ(world.m_bLanguage, c.language);
   }
@@ -331,7 +321,7 @@ TEST_F(GameFiles, OptionsHoldTheLanguage) {
   EXPECT_EQ(world.m_bLanguage, LANGUAGE_EN);
   world.m_bLanguage = LANGUAGE_DE;
   world.SaveOptions();
-  EXPECT_EQ(ReadBytes(OptionsPath()), Bytes{2});
+  EXPECT_EQ(ReadFileBytes(OptionsPath()), Bytes{2});
 }
 
 // Each writer, with its old file and the temporary path blocked by a directory, keeps the old
@@ -354,14 +344,14 @@ TEST_F(GameFiles, FailedWriteKeepsTheOldFile) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string temp = c.path + ".tmp";
-    WriteBytes(c.path, old);
+    WriteFileBytes(c.path, old);
     ASSERT_EQ(mkdir(temp.c_str(), 0700), 0);
     c.write();
-    EXPECT_EQ(ReadBytes(c.path), old);
+    EXPECT_EQ(ReadFileBytes(c.path), old);
 
     ASSERT_EQ(rmdir(temp.c_str()), 0);
     c.write();
-    EXPECT_NE(ReadBytes(c.path), old);
+    EXPECT_NE(ReadFileBytes(c.path), old);
     EXPECT_FALSE(Exists(temp));
   }
 }
@@ -373,7 +363,7 @@ TEST_F(GameFiles, DataFolderWithOrWithoutSeparator) {
     other.m_bLanguage = LANGUAGE_FR;
     remove(OptionsPath().c_str());
     other.SaveOptions();
-    EXPECT_EQ(ReadBytes(OptionsPath()), Bytes{0}) << folder;
+    EXPECT_EQ(ReadFileBytes(OptionsPath()), Bytes{0}) << folder;
   }
   CBrivantaWorld unset;
   EXPECT_EQ(unset.SetDataFolder(""), RESULT_FAILED);

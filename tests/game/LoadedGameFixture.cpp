@@ -27,17 +27,6 @@ CLOCK_TIME TestClock() {
 
 std::string BuiltPackage() { return BRIVANTA_PACKAGE_PATH; }
 
-std::vector<uint8_t> ReadFileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-}
-
 uint32_t Rgb(uint16_t pixel) {
   const uint32_t r = (pixel >> 11) * 255 / 31;
   const uint32_t g = ((pixel >> 5) & 0x3F) * 255 / 63;

@@ -12,6 +12,7 @@
 #include "foundation/CUtilsParametersStatic.h"
 #include "foundation/OsMessage.h"
 #include "game/CBrivantaWorld.h"
+#include "tests/support/FileContents.h"
 #include "tests/support/TempDir.h"
 
 constexpr uint16_t SCREEN_WIDTH = 320;
@@ -68,9 +69,6 @@ class LoadedGameTest : public ::testing::Test {
 
 // The package the build writes.
 std::string BuiltPackage();
-// Bytes of a file; empty when it does not exist.
-std::vector<uint8_t> ReadFileBytes(const std::string& path);
-void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 
 // Whether a 5-6-5 pixel shows the 8-bit colour rgb (0xRRGGBB) within tolerance per channel
 // (in 8-bit steps).

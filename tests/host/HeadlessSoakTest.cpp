@@ -65,8 +65,8 @@ TEST_P(HeadlessSoak, TheProgramPlaysTheHandsOfItsReplay) {
   EXPECT_EQ(log.back(), "# UIApplicationMain ended.");
   EXPECT_EQ(run.Log().find("failed"), std::string::npos) << run.Log();
 
-  EXPECT_EQ(ReadBytes(run.DataFile("savegame")), ReadBytes(replayData.File("savegame")));
-  EXPECT_EQ(ReadBytes(run.DataFile("options")), ReadBytes(replayData.File("options")));
+  EXPECT_EQ(ReadFileBytes(run.DataFile("savegame")), ReadFileBytes(replayData.File("savegame")));
+  EXPECT_EQ(ReadFileBytes(run.DataFile("options")), ReadFileBytes(replayData.File("options")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, HeadlessSoak, ::testing::Range(0u, RUNS));

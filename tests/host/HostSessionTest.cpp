@@ -130,9 +130,9 @@ TEST(HostSession, AWholeHandPlayedByScript) {
     EXPECT_TRUE(Paper(At(end, {card.x - 20, card.y}))) << "face at " << card.x;
   }
   // The game was saved at the end: a paid hand, and the language.
-  EXPECT_EQ(ReadBytes(run.DataFile("savegame")).size(), 72u);
-  EXPECT_EQ(ReadBytes(run.DataFile("options")), std::vector<uint8_t>{1});
-  EXPECT_EQ(ReadBytes(run.DataFile("savegame"))[0], 5u) << "state: the result";
+  EXPECT_EQ(ReadFileBytes(run.DataFile("savegame")).size(), 72u);
+  EXPECT_EQ(ReadFileBytes(run.DataFile("options")), std::vector<uint8_t>{1});
+  EXPECT_EQ(ReadFileBytes(run.DataFile("savegame"))[0], 5u) << "state: the result";
 }
 
 TEST(HostSession, NormalStartAndEndLogInOrder) {
@@ -177,7 +177,7 @@ TEST(HostSession, NormalStartAndEndLogInOrder) {
   EXPECT_EQ(run.Log().find("failed"), std::string::npos) << run.Log();
 
   // The hand-over file holds the table's address, the number the log gives, digits only.
-  const std::string handOver = ReadText(run.DataFile("reserved"));
+  const std::string handOver = ReadFileText(run.DataFile("reserved"));
   EXPECT_GE(handOver.size(), 8u);
   EXPECT_EQ(handOver.find_first_not_of("0123456789"), std::string::npos) << handOver;
   EXPECT_NE(run.Log().find("# main::iphone_set_hack=" + handOver + "\n"), std::string::npos);
@@ -191,7 +191,7 @@ TEST(HostSession, TheRestoreQuestionAtTheNextStart) {
   ASSERT_EQ(
       run.RunScript("tick 2\nshot " + run.WorkFile("help.png") + "\n" + TO_HOLD + "quit\n").status,
       0);
-  const std::vector<uint8_t> saved = ReadBytes(run.DataFile("savegame"));
+  const std::vector<uint8_t> saved = ReadFileBytes(run.DataFile("savegame"));
   ASSERT_EQ(saved.size(), 72u);
   ASSERT_EQ(saved[0], 3u) << "state: the holds";
 
@@ -199,7 +199,7 @@ TEST(HostSession, TheRestoreQuestionAtTheNextStart) {
   ProgramResult result =
       run.RunScript("tick 30\nshot " + run.WorkFile("question.png") + "\nquit\n");
   ASSERT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(ReadBytes(run.DataFile("savegame")), saved);
+  EXPECT_EQ(ReadFileBytes(run.DataFile("savegame")), saved);
   // The box lies over the help screen captured at the start, which shows beside it.
   const Picture help = Shot(run, "help.png");
   const Picture question = Shot(run, "question.png");
@@ -215,7 +215,7 @@ TEST(HostSession, TheRestoreQuestionAtTheNextStart) {
   for (const Point& card : CARD) {
     EXPECT_TRUE(Paper(At(restored, {card.x - 20, card.y}))) << "face at " << card.x;
   }
-  EXPECT_EQ(ReadBytes(run.DataFile("savegame")), saved);
+  EXPECT_EQ(ReadFileBytes(run.DataFile("savegame")), saved);
 }
 
 TEST(HostSession, AMissingPackageStopsTheStartWithItsMessageAndLog) {
@@ -246,7 +246,7 @@ TEST(HostSession, WithoutTheEntryTableTheViewFailsAndTheAlertShows) {
     run.InstallPackage();
     if (c.missingPicture) {
       // The same package without its card back.
-      std::vector<uint8_t> bytes = ReadBytes(run.DataFile("Brivanta.res.pak"));
+      std::vector<uint8_t> bytes = ReadFileBytes(run.DataFile("Brivanta.res.pak"));
       const std::string name = "CardBack.png";
       auto at = std::search(bytes.begin(), bytes.end(), name.begin(), name.end());
       ASSERT_NE(at, bytes.end());

@@ -89,11 +89,11 @@ TEST(HostWindow, PlaysInAWindowAndClosesWithItsFilesWritten) {
   EXPECT_FALSE(Red(PictureColour(screen, window, 80, 14)));
 
   screen.AskToClose(window);
-  EXPECT_EQ(run.Wait(program), 0) << ReadText(run.WorkFile("stderr.txt"));
+  EXPECT_EQ(run.Wait(program), 0) << ReadFileText(run.WorkFile("stderr.txt"));
   guard.m_pid = -1;
-  EXPECT_EQ(ReadBytes(run.DataFile("options")).size(), 1u);
+  EXPECT_EQ(ReadFileBytes(run.DataFile("options")).size(), 1u);
   // A new game without a bet: the saved game is written empty.
-  EXPECT_EQ(ReadText(run.DataFile("savegame")), "");
+  EXPECT_EQ(ReadFileText(run.DataFile("savegame")), "");
   EXPECT_EQ(access(run.DataFile("savegame").c_str(), F_OK), 0);
   EXPECT_NE(run.Log().find("# GLOBAL_WORLD::ENDED\n"), std::string::npos) << run.Log();
 }

@@ -57,7 +57,7 @@ uint32_t Picture::At(uint32_t x, uint32_t y) const {
 ProgramRun::ProgramRun() : m_data(m_dir.File("data")) { mkdir(m_data.c_str(), 0755); }
 
 void ProgramRun::InstallPackage() const {
-  const std::vector<uint8_t> bytes = ReadBytes(BRIVANTA_PACKAGE_PATH);
+  const std::vector<uint8_t> bytes = ReadFileBytes(BRIVANTA_PACKAGE_PATH);
   std::ofstream out(DataFile("Brivanta.res.pak"), std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()),
             static_cast<std::streamsize>(bytes.size()));
@@ -76,8 +76,8 @@ ProgramResult ProgramRun::Run(const std::vector<std::string>& arguments,
                               const std::vector<std::string>& environment) const {
   ProgramResult result;
   result.status = Wait(Start(arguments, environment));
-  result.out = ReadText(m_dir.File("stdout.txt"));
-  result.err = ReadText(m_dir.File("stderr.txt"));
+  result.out = ReadFileText(m_dir.File("stdout.txt"));
+  result.err = ReadFileText(m_dir.File("stderr.txt"));
   return result;
 }
 
@@ -107,25 +107,13 @@ int ProgramRun::Wait(pid_t child) const {
   return -1;
 }
 
-std::string ProgramRun::Log() const { return ReadText(DataFile("log.txt")); }
+std::string ProgramRun::Log() const { return ReadFileText(DataFile("log.txt")); }
 
 std::vector<std::string> ProgramRun::LogLines() const {
   std::vector<std::string> lines;
   std::istringstream in(Log());
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
-}
-
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::vector<uint8_t> ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
 bool ReadPicture(const std::string& path, Picture* picture) {

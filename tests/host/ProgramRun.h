@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/FileContents.h"
 #include "tests/support/TempDir.h"
 
 struct ProgramResult {
@@ -55,7 +56,5 @@ class ProgramRun {
   std::string m_data;
 };
 
-std::string ReadText(const std::string& path);
-std::vector<uint8_t> ReadBytes(const std::string& path);
 // False when the file is not an 8-bit RGB PNG.
 bool ReadPicture(const std::string& path, Picture* picture);
