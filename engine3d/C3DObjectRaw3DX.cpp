@@ -1,7 +1,5 @@
 // 3DX model files: versions 2 and 3 read, version 3 written.
 
-#include <unistd.h>
-
 #include <cstring>
 
 #include "engine3d/C3DObjectRaw.h"
@@ -30,8 +28,6 @@ constexpr size_t COUNTS_V2_OFFSET = 608;
 
 // Vertices and indices are read in blocks of at most this many bytes.
 constexpr size_t READ_BLOCK_BYTES = 4096;
-
-constexpr char TEMP_SUFFIX[] = ".tmp";
 
 // Where each vertex field lies in one stored vertex; NONE when it is not stored.
 struct VERTEX_3DX_OFFSETS {
@@ -259,10 +255,19 @@ bool Write3DX(FILE* file, const RAW_3D_OBJECT& object) {
   return out.Finish();
 }
 
-// Everything written reaches the disk, and the close succeeds.
-bool FinishFile(FILE* file, bool written) {
-  const bool synced = written && FileFlush(file) == 0 && fsync(fileno(file)) == 0;
-  return FileClose(file) == 0 && synced;
+// The object being saved and the file name its trace line gives.
+struct SAVED_3DX {
+  const RAW_3D_OBJECT* m_pObject;
+  const SHARED_INFOS* m_pSharedInfos;
+  const char* m_pszPath;
+};
+
+bool WriteSaved3DX(FILE* file, const void* context) {
+  const SAVED_3DX& saved = *static_cast<const SAVED_3DX*>(context);
+  if (saved.m_pSharedInfos)
+    eTRACE(saved.m_pSharedInfos->m_szTraceFile, TRACE_LEVEL,
+           "# C3DObjectRaw::SaveTo3DXFile szFileName=\"%s\"\n", saved.m_pszPath);
+  return Write3DX(file, *saved.m_pObject);
 }
 
 }  // namespace
@@ -391,17 +396,6 @@ int32_t C3DObjectRaw::Read3DX_V3(const HEAD_3DX_FILE_INFO& header, CImageSource*
 
 int32_t C3DObjectRaw::SaveTo3DXFile(const char* path) {
   if (!path || !m_pObject || !Writable(*m_pObject)) return RESULT_FAILED;
-  char temp[MAX_PATH_LENGTH + sizeof(TEMP_SUFFIX)];
-  const int length = snprintf(temp, sizeof(temp), "%s%s", path, TEMP_SUFFIX);
-  if (length < 0 || static_cast<size_t>(length) >= sizeof(temp)) return RESULT_FAILED;
-  FILE* const file = FileOpen(temp, "wb");
-  if (!file) return RESULT_FAILED;
-  if (m_pSharedInfos)
-    eTRACE(m_pSharedInfos->m_szTraceFile, TRACE_LEVEL,
-           "# C3DObjectRaw::SaveTo3DXFile szFileName=\"%s\"\n", path);
-  if (!FinishFile(file, Write3DX(file, *m_pObject)) || rename(temp, path) != 0) {
-    remove(temp);
-    return RESULT_FAILED;
-  }
-  return RESULT_OK;
+  const SAVED_3DX saved = {m_pObject, m_pSharedInfos, path};
+  return FileReplace(path, WriteSaved3DX, &saved);
 }

@@ -1,6 +1,16 @@
 #include "foundation/Files.h"
 
+#include <unistd.h>
+
 #include <cstdarg>
+
+#include "foundation/Types.h"
+
+namespace {
+
+constexpr char TEMP_SUFFIX[] = ".tmp";
+
+}  // namespace
 
 FILE* FileOpen(const char* path, const char* mode) { return fopen(path, mode); }
 
@@ -39,4 +49,20 @@ bool FileLength(FILE* file, uint32_t* size) {
   if (end < 0 || end > static_cast<int64_t>(UINT32_MAX)) return false;
   *size = static_cast<uint32_t>(end);
   return true;
+}
+
+int32_t FileReplace(const char* path, bool (*write)(FILE* file, const void* context),
+                    const void* context) {
+  if (!path || !write) return RESULT_FAILED;
+  char temp[MAX_PATH_LENGTH + sizeof(TEMP_SUFFIX)];
+  const int length = snprintf(temp, sizeof(temp), "%s%s", path, TEMP_SUFFIX);
+  if (length < 0 || static_cast<size_t>(length) >= sizeof(temp)) return RESULT_FAILED;
+  FILE* const file = FileOpen(temp, "wb");
+  if (!file) return RESULT_FAILED;
+  const bool synced = write(file, context) && FileFlush(file) == 0 && fsync(fileno(file)) == 0;
+  if (FileClose(file) != 0 || !synced || rename(temp, path) != 0) {
+    remove(temp);
+    return RESULT_FAILED;
+  }
+  return RESULT_OK;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Thin wrappers around the C standard file functions: same roles, same results.
+// Thin wrappers around the C standard file functions: same roles, same results; and the safe
+// replacement of a whole file.
 
 #include <cstddef>
 #include <cstdint>
@@ -25,3 +26,10 @@ int32_t FilePrint(FILE* file, const char* format, ...) __attribute__((format(pri
 // Size of an open file, which is left at its start; false when it cannot be told or does not
 // fit 32 bits.
 bool FileLength(FILE* file, uint32_t* size);
+
+// Replaces the file at path (at most MAX_PATH_LENGTH long) safely: write fills "path.tmp"
+// (true when every write succeeded), which is then flushed, synced, closed and renamed over
+// path. On any failure the temporary file is removed, path is left as it was and the result is
+// RESULT_FAILED.
+int32_t FileReplace(const char* path, bool (*write)(FILE* file, const void* context),
+                    const void* context);

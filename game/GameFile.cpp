@@ -1,19 +1,21 @@
 #include "game/GameFile.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 
+#include "foundation/Files.h"
 #include "foundation/Types.h"
 
 namespace {
 
-constexpr char TEMP_SUFFIX[] = ".tmp";
+// The bytes of a file being replaced.
+struct FILE_BYTES {
+  const uint8_t* m_pData;
+  size_t m_size;
+};
 
-bool WriteAndClose(FILE* file, const uint8_t* data, size_t size) {
-  bool ok = size == 0 || fwrite(data, 1, size, file) == size;
-  ok = ok && fflush(file) == 0 && fsync(fileno(file)) == 0;
-  return fclose(file) == 0 && ok;
+bool WriteBytes(FILE* file, const void* context) {
+  const FILE_BYTES& bytes = *static_cast<const FILE_BYTES*>(context);
+  return bytes.m_size == 0 || FileWrite(bytes.m_pData, 1, bytes.m_size, file) == bytes.m_size;
 }
 
 }  // namespace
@@ -29,15 +31,6 @@ int32_t ReadGameFile(const char* path, uint8_t* buffer, size_t capacity, size_t*
 
 int32_t ReplaceGameFile(const char* path, const uint8_t* data, size_t size) {
   if (path[0] == '\0') return RESULT_FAILED;
-  char tempPath[MAX_PATH_LENGTH + sizeof(TEMP_SUFFIX)];
-  const int length = snprintf(tempPath, sizeof(tempPath), "%s%s", path, TEMP_SUFFIX);
-  if (length < 0 || static_cast<size_t>(length) >= sizeof(tempPath)) return RESULT_FAILED;
-
-  FILE* file = fopen(tempPath, "wb");
-  if (!file) return RESULT_FAILED;
-  if (!WriteAndClose(file, data, size) || rename(tempPath, path) != 0) {
-    remove(tempPath);
-    return RESULT_FAILED;
-  }
-  return RESULT_OK;
+  const FILE_BYTES bytes = {data, size};
+  return FileReplace(path, WriteBytes, &bytes);
 }
