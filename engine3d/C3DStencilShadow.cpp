@@ -270,12 +270,12 @@ void C3DStencilShadow::AppendVolume(STENCIL_SHADOW_OBJECT& slot, C3DObject& cast
     farCentre += e.farB / share;
     for (const VECTOR3D& p : {e.a, e.b, e.farA, e.b, e.farB, e.farA}) *side++ = p;
   }
-  // The near cap turns the other way round from the far one, so that the volume is closed
-  // with every face wound alike.
+  // The near cap lies in the lit faces and turns as they do, so that it takes one away
+  // where it meets them instead of adding one: a flat caster does not shade its own face.
   VECTOR3D* cap = slot.m_pCapVertices + slot.m_dwNumCapVertices;
   for (uint32_t i = 0; i < count; i++) {
     const ENDS e = endsOf(m_pEdges[i]);
-    for (const VECTOR3D& p : {nearCentre, e.b, e.a, farCentre, e.farA, e.farB}) *cap++ = p;
+    for (const VECTOR3D& p : {nearCentre, e.a, e.b, farCentre, e.farA, e.farB}) *cap++ = p;
   }
   slot.m_dwNumSideVertices += POINTS_PER_EDGE * count;
   slot.m_dwNumCapVertices += POINTS_PER_EDGE * count;

@@ -3,8 +3,9 @@
 // FrameMove finds the silhouette of a caster's faces turned towards light 1 (its position taken
 // as a direction; a caster's faces wind counter-clockwise about their normal, as
 // C3DObjectPrivate::ComputeNormals has them) and extrudes it away from the light into a closed
-// volume of side quads and two caps. The volume's faces wind the other way, clockwise seen from
-// outside. Only triangle lists and fans cast. The back-end's class draws the volumes. The engine
+// volume of side quads and two caps. Its sides and far cap wind the other way, clockwise seen
+// from outside; the near cap lies in the lit faces and turns as they do, so that a flat caster
+// does not shade its own face. Only triangle lists and fans cast. The back-end's class draws the volumes. The engine
 // creates shadows (C3DEngine::CreateStencilShadow) and releases them with their Unload.
 //
 // A slot's two buffers hold 200 points per caster vertex and grow, before a frame writes them,

@@ -62,6 +62,30 @@ std::vector<VECTOR3D> VolumeTriangles(const STENCIL_SHADOW_OBJECT& slot) {
   return points;
 }
 
+// The same with the near cap turned round: it turns as the lit faces it lies in, against the
+// rest of the volume.
+std::vector<VECTOR3D> WithNearCapTurned(const STENCIL_SHADOW_OBJECT& slot) {
+  std::vector<VECTOR3D> points(slot.m_pSideVertices,
+                               slot.m_pSideVertices + slot.m_dwNumSideVertices);
+  for (size_t p = 0; p + 5 < slot.m_dwNumCapVertices; p += 6) {
+    const VECTOR3D* const cap = slot.m_pCapVertices + p;
+    points.insert(points.end(), {cap[0], cap[2], cap[1], cap[3], cap[4], cap[5]});
+  }
+  return points;
+}
+
+// Whether every triangle of the near cap (the first of each six cap points) turns its front,
+// counter-clockwise, towards the light.
+bool NearCapFacesTheLight(const STENCIL_SHADOW_OBJECT& slot, const VECTOR3D& light) {
+  for (size_t p = 0; p + 5 < slot.m_dwNumCapVertices; p += 6) {
+    const VECTOR3D* const cap = slot.m_pCapVertices + p;
+    const VECTOR3D u = cap[1] - cap[0], v = cap[2] - cap[1];
+    const VECTOR3D normal(u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x);
+    if (normal.x * light.x + normal.y * light.y + normal.z * light.z <= 0.0f) return false;
+  }
+  return slot.m_dwNumCapVertices != 0;
+}
+
 // Whether every edge of the triangles is met once in each direction: a closed surface with all
 // faces wound alike.
 bool ClosedAndWoundAlike(const std::vector<VECTOR3D>& triangles) {
@@ -148,9 +172,11 @@ TEST_F(StencilShadowTest, AClosedCasterGivesAClosedVolumeFromItsSilhouetteAwayFr
   EXPECT_EQ(slot.m_dwNumSideVertices, 36u);
   EXPECT_EQ(slot.m_dwNumCapVertices, 36u);
   EXPECT_EQ(m_caster.m_pMatrix, &m_place);
-  const std::vector<VECTOR3D> volume = VolumeTriangles(slot);
+  // Sides and far cap wind clockwise seen from outside, the near cap as the lit faces.
+  const std::vector<VECTOR3D> volume = WithNearCapTurned(slot);
   EXPECT_TRUE(ClosedAndWoundAlike(volume));
-  EXPECT_LT(SignedVolume(volume), 0.0f) << "wound clockwise seen from outside";
+  EXPECT_LT(SignedVolume(volume), 0.0f);
+  EXPECT_TRUE(NearCapFacesTheLight(slot, light));
   // The sides run from corners of the placed box to the same corners moved away from the light.
   for (size_t p = 0; p < slot.m_dwNumSideVertices; p++) {
     const VECTOR3D point = slot.m_pSideVertices[p];
@@ -162,11 +188,13 @@ TEST_F(StencilShadowTest, AClosedCasterGivesAClosedVolumeFromItsSilhouetteAwayFr
   }
 
   // Lit from the other side, the volume runs the other way and is still closed.
-  Light(VECTOR3D(0.3f, 0.2f, 1.0f));
+  const VECTOR3D other(0.3f, 0.2f, 1.0f);
+  Light(other);
   m_shadow->FrameMove(1);
   EXPECT_EQ(slot.m_dwNumSideVertices, 36u);
-  EXPECT_TRUE(ClosedAndWoundAlike(VolumeTriangles(slot)));
-  EXPECT_LT(SignedVolume(VolumeTriangles(slot)), 0.0f);
+  EXPECT_TRUE(ClosedAndWoundAlike(WithNearCapTurned(slot)));
+  EXPECT_LT(SignedVolume(WithNearCapTurned(slot)), 0.0f);
+  EXPECT_TRUE(NearCapFacesTheLight(slot, other));
 }
 
 TEST_F(StencilShadowTest, AFanCastsOnlyTheRimOfItsLitTriangles) {
@@ -184,6 +212,11 @@ TEST_F(StencilShadowTest, AFanCastsOnlyTheRimOfItsLitTriangles) {
     for (size_t p = 0; p < Slot(0).m_dwNumSideVertices; p++)
       EXPECT_NE(Key(Slot(0).m_pSideVertices[p]), Key(square[0])) << "a spoke cast at " << p;
   }
+  // The near cap lies on the lit face and turns as it does.
+  Light(cases[0].light);
+  m_shadow->FrameMove(0);
+  EXPECT_TRUE(NearCapFacesTheLight(Slot(0), cases[0].light));
+  EXPECT_TRUE(ClosedAndWoundAlike(WithNearCapTurned(Slot(0))));
 }
 
 TEST_F(StencilShadowTest, TheSlotsBoxClampsTheVolume) {
