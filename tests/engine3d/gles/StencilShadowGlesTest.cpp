@@ -110,7 +110,8 @@ class StencilShadowGlesTest : public GlesTest {
     ASSERT_TRUE(BuildListBox(box, 0xFF000000 | RED));
     MODEL_DISK disk = {2.0f, 16, 0.0f, MODEL_AXIS_XY, 0, 0xFF000000 | GREEN, 0, 1.0f, 1.0f};
     MODEL_PLANE square = {2.0f, 2.0f, 1, 1, MODEL_AXIS_XY, 0xFF000000 | YELLOW, 0, 1.0f, 1.0f};
-    m_casters = {{box, 0.0f}, {Built(MODEL_TYPE_DISK, &disk), DISK_Y},
+    m_casters = {{box, 0.0f},
+                 {Built(MODEL_TYPE_DISK, &disk), DISK_Y},
                  {Built(MODEL_TYPE_PLANE, &square), SQUARE_Y}};
     m_shadow = Engine()->CreateStencilShadow(CASTERS, SHADOW_COLOR);
     ASSERT_NE(m_shadow, nullptr);
