@@ -153,35 +153,19 @@ void BM_SphereVolume(benchmark::State& state, uint32_t size, bool shuffled) {
   state.counters["edges"] = static_cast<double>(edges);
 }
 
-BENCHMARK(BM_FourSpheres)->Unit(benchmark::kMillisecond)->Repetitions(9)->UseRealTime();
-BENCHMARK(BM_FourSpheresCastingShadows)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(9)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(BM_SphereVolume, 64_in_order, 0, false)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(9)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(BM_SphereVolume, 64_shuffled, 0, true)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(9)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(BM_SphereVolume, 128_in_order, 1, false)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(9)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(BM_SphereVolume, 128_shuffled, 1, true)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(9)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(BM_SphereVolume, 255_in_order, 2, false)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(9)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(BM_SphereVolume, 255_shuffled, 2, true)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(9)
-    ->UseRealTime();
+// Every stage: the median real time of 9 repetitions, in milliseconds.
+void Timed(benchmark::internal::Benchmark* stage) {
+  stage->Unit(benchmark::kMillisecond)->Repetitions(9)->UseRealTime();
+}
+
+BENCHMARK(BM_FourSpheres)->Apply(Timed);
+BENCHMARK(BM_FourSpheresCastingShadows)->Apply(Timed);
+BENCHMARK_CAPTURE(BM_SphereVolume, 64_in_order, 0, false)->Apply(Timed);
+BENCHMARK_CAPTURE(BM_SphereVolume, 64_shuffled, 0, true)->Apply(Timed);
+BENCHMARK_CAPTURE(BM_SphereVolume, 128_in_order, 1, false)->Apply(Timed);
+BENCHMARK_CAPTURE(BM_SphereVolume, 128_shuffled, 1, true)->Apply(Timed);
+BENCHMARK_CAPTURE(BM_SphereVolume, 255_in_order, 2, false)->Apply(Timed);
+BENCHMARK_CAPTURE(BM_SphereVolume, 255_shuffled, 2, true)->Apply(Timed);
 
 // Prints the median of each of two stages that has one, and their ratio when both have.
 void PrintPair(const CMedianReporter& reporter, const char* first, const char* second,
