@@ -130,6 +130,14 @@ std::vector<VECTOR3D> VolumeTriangles(const STENCIL_SHADOW_OBJECT& slot) {
   return points;
 }
 
+// Positive when triangle (a, b, c), counter-clockwise about its normal, turns its front towards
+// the light.
+float Facing(const VECTOR3D& a, const VECTOR3D& b, const VECTOR3D& c, const VECTOR3D& light) {
+  const VECTOR3D u = b - a, v = c - b;
+  const VECTOR3D normal(u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x);
+  return normal.x * light.x + normal.y * light.y + normal.z * light.z;
+}
+
 // The same with the near cap turned round: it turns as the lit faces it lies in, against the
 // rest of the volume.
 std::vector<VECTOR3D> WithNearCapTurned(const STENCIL_SHADOW_OBJECT& slot) {
@@ -147,9 +155,7 @@ std::vector<VECTOR3D> WithNearCapTurned(const STENCIL_SHADOW_OBJECT& slot) {
 bool NearCapFacesTheLight(const STENCIL_SHADOW_OBJECT& slot, const VECTOR3D& light) {
   for (size_t p = 0; p + 5 < slot.m_dwNumCapVertices; p += 6) {
     const VECTOR3D* const cap = slot.m_pCapVertices + p;
-    const VECTOR3D u = cap[1] - cap[0], v = cap[2] - cap[1];
-    const VECTOR3D normal(u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x);
-    if (normal.x * light.x + normal.y * light.y + normal.z * light.z <= 0.0f) return false;
+    if (Facing(cap[0], cap[1], cap[2], light) <= 0.0f) return false;
   }
   return slot.m_dwNumCapVertices != 0;
 }
@@ -326,9 +332,7 @@ TEST_F(StencilShadowTest, ASphereGivesTheVolumeOfAPlainScanWhateverTheOrderOfIts
     std::vector<SHADOW_EDGE> silhouette;
     for (size_t t = 0; t < triangles.size(); t += 3) {
       const uint32_t k[3] = {triangles[t], triangles[t + 1], triangles[t + 2]};
-      const VECTOR3D u = p[k[1]] - p[k[0]], v = p[k[2]] - p[k[1]];
-      const VECTOR3D n(u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x);
-      if (n.x * light.x + n.y * light.y + n.z * light.z < 0.0f) continue;
+      if (Facing(p[k[0]], p[k[1]], p[k[2]], light) < 0.0f) continue;
       for (int c = 0; c < 3; c++) ReferenceAddEdge(&silhouette, k[c], k[(c + 1) % 3]);
     }
     std::vector<POINT_KEY> sides;

@@ -105,6 +105,7 @@ class StencilShadowGlesTest : public GlesTest {
     Shared()->m_tabLight[0].m_vPosition = LIGHT;
     MODEL_PLANE plane = {40.0f, 40.0f, 1, 1, MODEL_AXIS_XY, 0xFF000000 | GREY, 0, 1.0f, 1.0f};
     m_plane = Built(MODEL_TYPE_PLANE, &plane);
+    ASSERT_NE(m_plane, nullptr);
     m_plane->m_matWorld.m[14] = PLANE_Z;
     C3DObject* const box = Engine()->Create3DObject(OBJECT_NORMAL, DRAWN);
     ASSERT_TRUE(BuildListBox(box, 0xFF000000 | RED));
@@ -131,7 +132,7 @@ class StencilShadowGlesTest : public GlesTest {
   }
   C3DObject* Built(uint32_t type, void* record) const {
     C3DObject* const object = Engine()->Create3DObject(OBJECT_NORMAL, DRAWN);
-    return object->ConstructFromModel(type, record) == RESULT_OK ? object : nullptr;
+    return object && object->ConstructFromModel(type, record) == RESULT_OK ? object : nullptr;
   }
   // Places the casters at (x, their y, CASTER_Z) and draws a frame: the scene, the casters'
   // shadows, then a blue marker wherever the stencil buffer was left with a count.
