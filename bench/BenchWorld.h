@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "engine3d/gles/ScreenBuffer.h"
+#include "engine3d/ScreenBuffer.h"
 #include "foundation/CUtilsParametersStatic.h"
 #include "foundation/CWorld.h"
 

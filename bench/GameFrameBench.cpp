@@ -22,7 +22,7 @@
 #include "engine3d/gles/C3DEngineGLES.h"
 #include "engine3d/gles/C3DObjectGLESScreen.h"
 #include "engine3d/gles/C3DTextureGLES.h"
-#include "engine3d/gles/ScreenBuffer.h"
+#include "engine3d/ScreenBuffer.h"
 #include "foundation/CUtilsParametersStatic.h"
 #include "foundation/EmbeddedSettings.h"
 #include "foundation/ResPacker.h"

@@ -5,6 +5,7 @@
 #include "engine3d/C3DObjectRaw.h"
 #include "engine3d/CByteWriter.h"
 #include "foundation/Files.h"
+#include "foundation/LittleEndian.h"
 #include "foundation/Trace.h"
 
 namespace {
@@ -56,42 +57,31 @@ struct SUB_OBJECT_CURSOR {
   uint32_t m_dwIndexBase;
 };
 
-uint32_t Uint32At(const uint8_t* in) {
-  return uint32_t{in[0]} | uint32_t{in[1]} << 8 | uint32_t{in[2]} << 16 | uint32_t{in[3]} << 24;
-}
-
-float FloatAt(const uint8_t* in) {
-  const uint32_t bits = Uint32At(in);
-  float value = 0.0f;
-  memcpy(&value, &bits, sizeof(value));
-  return value;
-}
-
 VECTOR3D Vector3At(const uint8_t* in) {
-  return VECTOR3D(FloatAt(in), FloatAt(in + 4), FloatAt(in + 8));
+  return VECTOR3D(LeReadF32(in), LeReadF32(in + 4), LeReadF32(in + 8));
 }
 
-VECTOR2D Vector2At(const uint8_t* in) { return VECTOR2D(FloatAt(in), FloatAt(in + 4)); }
+VECTOR2D Vector2At(const uint8_t* in) { return VECTOR2D(LeReadF32(in), LeReadF32(in + 4)); }
 
 // Colours 0 to 3, each r, g, b, a, then the power.
 MATERIAL MaterialAt(const uint8_t* in) {
   MATERIAL material;
   for (auto& color : material.m_tabColor) {
     for (float& channel : color) {
-      channel = FloatAt(in);
+      channel = LeReadF32(in);
       in += U32_BYTES;
     }
   }
-  material.m_fPower = FloatAt(in);
+  material.m_fPower = LeReadF32(in);
   return material;
 }
 
 HEAD_3DX_FILE_INFO HeaderAt(const uint8_t* in) {
-  return {Uint32At(in), Uint32At(in + 4), Uint32At(in + 8), Uint32At(in + 12), Uint32At(in + 16)};
+  return {LeReadU32(in), LeReadU32(in + 4), LeReadU32(in + 8), LeReadU32(in + 12), LeReadU32(in + 16)};
 }
 
 SUB_3DX_COUNTS CountsAt(const uint8_t* in) {
-  return {Uint32At(in), Uint32At(in + 4), Uint32At(in + 8), Uint32At(in + 12)};
+  return {LeReadU32(in), LeReadU32(in + 4), LeReadU32(in + 8), LeReadU32(in + 12)};
 }
 
 // The next field of a version 3 vertex: its offset, or NONE when its bit is clear.
@@ -127,8 +117,8 @@ void StoreVertex(const uint8_t* in, const VERTEX_3DX_OFFSETS& offsets, uint32_t 
   if (offsets.m_nPosition != NONE)
     object->m_pPosition[vertex] = Vector3At(in + offsets.m_nPosition);
   if (offsets.m_nNormal != NONE) object->m_pNormal[vertex] = Vector3At(in + offsets.m_nNormal);
-  if (offsets.m_nColor != NONE) object->m_pColor[vertex] = Uint32At(in + offsets.m_nColor);
-  if (offsets.m_nSpecular != NONE) object->m_pSpecular[vertex] = Uint32At(in + offsets.m_nSpecular);
+  if (offsets.m_nColor != NONE) object->m_pColor[vertex] = LeReadU32(in + offsets.m_nColor);
+  if (offsets.m_nSpecular != NONE) object->m_pSpecular[vertex] = LeReadU32(in + offsets.m_nSpecular);
   if (offsets.m_nTexture1 != NONE)
     object->m_pTexture1[vertex] = Vector2At(in + offsets.m_nTexture1);
 }
@@ -183,7 +173,7 @@ bool ReadSubObject(CImageSource* source, const VERTEX_3DX_OFFSETS& offsets, uint
   const bool indices =
       vertices &&
       ReadRecords(source, record.m_dwNumIndex, U32_BYTES, [&](const uint8_t* in, uint32_t k) {
-        const uint32_t index = Uint32At(in);
+        const uint32_t index = LeReadU32(in);
         object->m_pIndex[record.m_dwIndexStart + k] = index;
         return index < record.m_dwNumVertex;
       });
@@ -358,7 +348,7 @@ int32_t C3DObjectRaw::Read3DX_V2(const HEAD_3DX_FILE_INFO& header, CImageSource*
     MATERIAL& material = m_pObject->m_pMaterial[s];
     for (size_t c = 0; c < COLORS_V2; c++) {
       for (size_t channel = 0; channel < 3; channel++)
-        material.m_tabColor[c][channel] = FloatAt(head + COLOR_V2_OFFSETS[c] + channel * U32_BYTES);
+        material.m_tabColor[c][channel] = LeReadF32(head + COLOR_V2_OFFSETS[c] + channel * U32_BYTES);
     }
     if (!ReadSubObject(source, VERTEX_V2, s, CountsAt(head + COUNTS_V2_OFFSET), m_pObject, &cursor))
       return RESULT_FAILED;

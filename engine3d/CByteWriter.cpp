@@ -1,8 +1,7 @@
 #include "engine3d/CByteWriter.h"
 
-#include <cstring>
-
 #include "foundation/Files.h"
+#include "foundation/LittleEndian.h"
 
 CByteWriter::CByteWriter(FILE* file) : m_pFile(file), m_buffer{}, m_nUsed(0), m_bFailed(!file) {}
 
@@ -17,13 +16,15 @@ void CByteWriter::Byte(uint8_t value) {
 }
 
 void CByteWriter::Uint32(uint32_t value) {
-  for (uint32_t shift = 0; shift < 32; shift += 8) Byte(static_cast<uint8_t>(value >> shift));
+  uint8_t bytes[4];
+  LeWriteU32(bytes, value);
+  Padded(bytes, sizeof(bytes), sizeof(bytes));
 }
 
 void CByteWriter::Float(float value) {
-  uint32_t bits = 0;
-  memcpy(&bits, &value, sizeof(bits));
-  Uint32(bits);
+  uint8_t bytes[4];
+  LeWriteF32(bytes, value);
+  Padded(bytes, sizeof(bytes), sizeof(bytes));
 }
 
 void CByteWriter::Padded(const void* data, size_t count, size_t width) {

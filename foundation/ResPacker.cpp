@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "foundation/Files.h"
+#include "foundation/LittleEndian.h"
 
 namespace {
 
@@ -13,8 +14,7 @@ namespace {
 bool ReadField(FILE* file, uint32_t* value) {
   uint8_t bytes[4];
   if (FileRead(bytes, 1, sizeof(bytes), file) != sizeof(bytes)) return false;
-  *value = static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-           static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+  *value = LeReadU32(bytes);
   return true;
 }
 

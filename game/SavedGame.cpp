@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "foundation/LittleEndian.h"
 #include "foundation/Types.h"
 
 namespace {
@@ -12,29 +13,6 @@ constexpr size_t OFFSET_CHIPS = 17;
 constexpr size_t OFFSET_CARDS = 37;
 constexpr size_t CARD_BYTES = 7;
 static_assert(OFFSET_CARDS + HAND_SIZE * CARD_BYTES == SAVED_GAME_SIZE, "saved-game layout");
-
-void PutU32(uint8_t* out, uint32_t value) {
-  for (size_t i = 0; i < 4; ++i) out[i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
-uint32_t GetU32(const uint8_t* in) {
-  uint32_t value = 0;
-  for (size_t i = 0; i < 4; ++i) value |= static_cast<uint32_t>(in[i]) << (8 * i);
-  return value;
-}
-
-void PutF32(uint8_t* out, float value) {
-  uint32_t bits;
-  memcpy(&bits, &value, sizeof(bits));
-  PutU32(out, bits);
-}
-
-float GetF32(const uint8_t* in) {
-  const uint32_t bits = GetU32(in);
-  float value;
-  memcpy(&value, &bits, sizeof(value));
-  return value;
-}
 
 bool IsFlag(uint8_t value) { return value <= 1; }
 
@@ -67,16 +45,16 @@ bool IsValid(const SAVED_GAME& game) {
 }  // namespace
 
 void EncodeSavedGame(const SAVED_GAME& game, uint8_t (&bytes)[SAVED_GAME_SIZE]) {
-  PutU32(bytes + 0, game.m_dwGameState);
-  PutU32(bytes + 4, game.m_dwCredits);
-  PutU32(bytes + 8, game.m_dwBet);
-  PutU32(bytes + 12, game.m_dwWin);
+  LeWriteU32(bytes + 0, game.m_dwGameState);
+  LeWriteU32(bytes + 4, game.m_dwCredits);
+  LeWriteU32(bytes + 8, game.m_dwBet);
+  LeWriteU32(bytes + 12, game.m_dwWin);
   bytes[OFFSET_FIRST_DEAL] = game.m_bFirstDeal;
   for (size_t i = 0; i < CHIP_COUNT; ++i)
-    PutF32(bytes + OFFSET_CHIPS + 4 * i, game.m_tabChipAngle[i]);
+    LeWriteF32(bytes + OFFSET_CHIPS + 4 * i, game.m_tabChipAngle[i]);
   for (size_t i = 0; i < HAND_SIZE; ++i) {
     uint8_t* card = bytes + OFFSET_CARDS + CARD_BYTES * i;
-    PutF32(card, game.m_tabCard[i].m_fTilt);
+    LeWriteF32(card, game.m_tabCard[i].m_fTilt);
     card[4] = game.m_tabCard[i].m_bHold;
     card[5] = game.m_tabCard[i].m_bValue;
     card[6] = game.m_tabCard[i].m_bSuit;
@@ -86,16 +64,16 @@ void EncodeSavedGame(const SAVED_GAME& game, uint8_t (&bytes)[SAVED_GAME_SIZE]) 
 int32_t DecodeSavedGame(const uint8_t* bytes, size_t size, SAVED_GAME* game) {
   if (size != SAVED_GAME_SIZE) return RESULT_FAILED;
   SAVED_GAME read;
-  read.m_dwGameState = GetU32(bytes + 0);
-  read.m_dwCredits = GetU32(bytes + 4);
-  read.m_dwBet = GetU32(bytes + 8);
-  read.m_dwWin = GetU32(bytes + 12);
+  read.m_dwGameState = LeReadU32(bytes + 0);
+  read.m_dwCredits = LeReadU32(bytes + 4);
+  read.m_dwBet = LeReadU32(bytes + 8);
+  read.m_dwWin = LeReadU32(bytes + 12);
   read.m_bFirstDeal = bytes[OFFSET_FIRST_DEAL];
   for (size_t i = 0; i < CHIP_COUNT; ++i)
-    read.m_tabChipAngle[i] = GetF32(bytes + OFFSET_CHIPS + 4 * i);
+    read.m_tabChipAngle[i] = LeReadF32(bytes + OFFSET_CHIPS + 4 * i);
   for (size_t i = 0; i < HAND_SIZE; ++i) {
     const uint8_t* card = bytes + OFFSET_CARDS + CARD_BYTES * i;
-    read.m_tabCard[i].m_fTilt = GetF32(card);
+    read.m_tabCard[i].m_fTilt = LeReadF32(card);
     read.m_tabCard[i].m_bHold = card[4];
     read.m_tabCard[i].m_bValue = card[5];
     read.m_tabCard[i].m_bSuit = card[6];

@@ -2,7 +2,7 @@
 
 #include <cinttypes>
 
-#include "engine3d/gles/ScreenBuffer.h"
+#include "engine3d/ScreenBuffer.h"
 #include "host/HandOver.h"
 #include "host/HostPaths.h"
 #include "host/HostTrace.h"

@@ -3,20 +3,16 @@
 #include <cstdio>
 #include <strings.h>
 
+#include "foundation/LittleEndian.h"
 #include "foundation/ResPacker.h"
 #include "foundation/Types.h"
 
 namespace {
 
 void PutU32(std::vector<uint8_t>& out, uint32_t value) {
-  for (int32_t shift = 0; shift < 32; shift += 8) {
-    out.push_back(static_cast<uint8_t>((value >> shift) & 0xFF));
-  }
-}
-
-uint32_t GetU32(const uint8_t* bytes) {
-  return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-         static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+  uint8_t bytes[4];
+  LeWriteU32(bytes, value);
+  out.insert(out.end(), bytes, bytes + sizeof(bytes));
 }
 
 bool ReadAll(const std::string& path, std::vector<uint8_t>& bytes) {
@@ -69,8 +65,8 @@ int32_t CResPackage::Read(const std::string& path) {
   size_t at = 0;
   while (at < bytes.size()) {
     if (bytes.size() - at < 8) return RESULT_FAILED;
-    const uint32_t size = GetU32(&bytes[at]);
-    const uint32_t length = GetU32(&bytes[at + 4]);
+    const uint32_t size = LeReadU32(&bytes[at]);
+    const uint32_t length = LeReadU32(&bytes[at + 4]);
     at += 8;
     if (length > RES_PACKER_MAX_NAME || bytes.size() - at < length) return RESULT_FAILED;
     const auto name = bytes.begin() + at;

@@ -15,7 +15,7 @@
 #include "engine3d/gles/C3DTextureGLES.h"
 #include "engine3d/gles/CCameraGLES.h"
 #include "engine3d/gles/EglSetup.h"
-#include "engine3d/gles/ScreenBuffer.h"
+#include "engine3d/ScreenBuffer.h"
 #include "foundation/Trace.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "host/platform/CLandscapePicture.h"
 
-#include "engine3d/gles/ScreenBuffer.h"
+#include "engine3d/ScreenBuffer.h"
 #include "host/platform/CView.h"
 #include "host/platform/CWindow.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine3d/gles/ScreenBuffer.h"
+#include "engine3d/ScreenBuffer.h"
 #include "foundation/CUtilsParametersStatic.h"
 #include "foundation/OsMessage.h"
 #include "game/CBrivantaWorld.h"

@@ -9,7 +9,7 @@
 
 #include "engine3d/gles/Api3DGLES.h"
 #include "engine3d/gles/C3DEngineGLES.h"
-#include "engine3d/gles/ScreenBuffer.h"
+#include "engine3d/ScreenBuffer.h"
 #include "foundation/CUtilsParametersStatic.h"
 #include "foundation/EmbeddedSettings.h"
 #include "tests/text/TextFakes.h"

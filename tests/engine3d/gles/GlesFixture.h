@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine3d/gles/C3DEngineGLES.h"
-#include "engine3d/gles/ScreenBuffer.h"
+#include "engine3d/ScreenBuffer.h"
 #include "foundation/CUtilsParametersStatic.h"
 #include "foundation/CWorld.h"
 #include "tests/support/TempDir.h"

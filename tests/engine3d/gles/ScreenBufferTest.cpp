@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine3d/gles/EglSetup.h"
-#include "engine3d/gles/ScreenBuffer.h"
+#include "engine3d/ScreenBuffer.h"
 #include "tests/engine3d/gles/GlesFixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine3d/gles/ScreenBuffer.h"
+#include "engine3d/ScreenBuffer.h"
 #include "host/platform/CAlertSheet.h"
 #include "host/platform/CApplication.h"
 #include "host/platform/CHardware.h"

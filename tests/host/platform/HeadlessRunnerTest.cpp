@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine3d/gles/ScreenBuffer.h"
+#include "engine3d/ScreenBuffer.h"
 #include "foundation/Clock.h"
 #include "host/platform/ApplicationMain.h"
 #include "host/platform/CHardware.h"

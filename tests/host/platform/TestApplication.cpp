@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "engine3d/gles/ScreenBuffer.h"
+#include "engine3d/ScreenBuffer.h"
 #include "host/platform/ApplicationMain.h"
 #include "host/platform/CHardware.h"
 

@@ -1,4 +1,4 @@
-#include "engine3d/gles/ScreenBuffer.h"
+#include "engine3d/ScreenBuffer.h"
 
 #include <new>
 
