@@ -2,23 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <memory>
-#include <string>
 #include <vector>
 
-#include "engine3d/gles/Api3DGLES.h"
-#include "engine3d/gles/C3DEngineGLES.h"
-#include "engine3d/ScreenBuffer.h"
-#include "foundation/CUtilsParametersStatic.h"
-#include "foundation/EmbeddedSettings.h"
+#include "tests/text/GlesTextTest.h"
 #include "tests/text/TextFakes.h"
 #include "text/EmbeddedFont.h"
 
 namespace {
 
-constexpr uint16_t WIDTH = 320;
-constexpr uint16_t HEIGHT = 480;
 constexpr uint32_t FRAME_COLOR = 0x2040C0;
 constexpr uint32_t BUTTON_COLOR = 0x20A040;
 constexpr uint32_t TEXT_COLOR = 0xFFFF00;
@@ -41,38 +32,8 @@ bool Near565(uint16_t pixel, uint16_t expected) {
   return dr * dr <= 1 && dg * dg <= 1 && db * db <= 1;
 }
 
-class CSceneWorld : public CWorld {
- public:
-  int32_t Render() override {
-    if (m_draw) m_draw();
-    return RESULT_OK;
-  }
-  std::function<void()> m_draw;
-};
-
-class MessageBoxGlesTest : public ::testing::Test {
+class MessageBoxGlesTest : public GlesTextTest {
  protected:
-  void SetUp() override {
-    m_settings = std::make_unique<CUtilsParametersStatic>(GetEngineSettingsText(),
-                                                          GetEngineSettingsLength());
-    const SCREEN_BUFFER_PROPERTIES properties = {2 * WIDTH, WIDTH, HEIGHT,
-                                                 SCREEN_PIXEL_FORMAT_565L, 2 * WIDTH * HEIGHT};
-    m_screen.reset(CScreenBuffer::Create(properties));
-    ASSERT_TRUE(m_screen);
-    const std::string trace = m_dir.File("log.txt");
-    ASSERT_EQ(
-        m_world.SetParameters(m_settings.get(), nullptr, nullptr, nullptr, nullptr, trace.c_str()),
-        RESULT_OK);
-    ASSERT_EQ(eRegister_3D_GLES(&m_world), RESULT_OK);
-    ASSERT_EQ(m_world.Load(m_screen.get(), WIDTH, HEIGHT, 16, false, ORIENTATION_PORTRAIT, false,
-                           DEVICE_ID_OPENGLES, m_dir.Path().c_str()),
-              RESULT_OK);
-  }
-  void TearDown() override { m_world.Unload(); }
-
-  SHARED_INFOS* Shared() const { return m_world.GetSharedInfos(); }
-  C3DEngine* Engine() const { return eGet3DEngine(Shared()); }
-
   // A 2 x 2 picture of one colour; alpha 0 makes it invisible.
   C3DTexture* SolidTexture(uint32_t rgb, uint8_t alpha) const {
     C3DTexture* const texture = Engine()->CreateTexture(TEXTURE_SHARED, 0x52);
@@ -110,17 +71,6 @@ class MessageBoxGlesTest : public ::testing::Test {
     }
   }
 
-  bool Frame(std::function<void()> draw) {
-    m_world.m_draw = std::move(draw);
-    const bool shown = m_world.RenderOneStep() >= 0;
-    m_world.m_draw = nullptr;
-    return shown;
-  }
-
-  TempDir m_dir;
-  std::unique_ptr<CUtilsParametersStatic> m_settings;
-  std::unique_ptr<CScreenBuffer> m_screen;
-  CSceneWorld m_world;
   std::vector<C3DObject*> m_scene;
 };
 
