@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/text/GlesTextTest.h"
+#include "tests/engine3d/gles/GlesFixture.h"
 #include "tests/text/ReferenceGlyphs.h"
 #include "text/CVelmorFont.h"
 #include "text/EmbeddedFont.h"
@@ -33,10 +33,10 @@ void PrintTo(const DRAW_CASE& c, std::ostream* out) { *out << c.m_pszName; }
 // The layout pixel (x along the text, y down the lines) shown by a screen pixel of the
 // rotated layout.
 VECTOR2D LayoutCentre(uint16_t x, uint16_t y) {
-  return VECTOR2D(GlesTextTest::HEIGHT - (y + 0.5f), x + 0.5f);
+  return VECTOR2D(SCREEN_HEIGHT - (y + 0.5f), x + 0.5f);
 }
 
-class FontGlesCases : public GlesTextTest, public ::testing::WithParamInterface<DRAW_CASE> {};
+class FontGlesCases : public GlesTest, public ::testing::WithParamInterface<DRAW_CASE> {};
 
 TEST_P(FontGlesCases, EveryGlyphShowsNothingOutsideItsOwnBitmap) {
   const DRAW_CASE& param = GetParam();
@@ -54,8 +54,8 @@ TEST_P(FontGlesCases, EveryGlyphShowsNothingOutsideItsOwnBitmap) {
   // One glyph per slot of a grid in the layout, each slot wider than the widest glyph.
   const float slotWidth = std::ceil(param.m_fSize / 0.7f) + 4.0f;
   const float slotHeight = param.m_fLineHeight + 4.0f;
-  const uint32_t columns = static_cast<uint32_t>(HEIGHT / slotWidth);
-  const uint32_t perFrame = columns * static_cast<uint32_t>(WIDTH / slotHeight);
+  const uint32_t columns = static_cast<uint32_t>(SCREEN_HEIGHT / slotWidth);
+  const uint32_t perFrame = columns * static_cast<uint32_t>(SCREEN_WIDTH / slotHeight);
   std::vector<uint32_t> codes;
   for (uint32_t c = 1; c < 256; c++) {
     if (c != '\n' && c != '\r') codes.push_back(c);
@@ -85,8 +85,8 @@ TEST_P(FontGlesCases, EveryGlyphShowsNothingOutsideItsOwnBitmap) {
       }
     }));
     std::vector<uint32_t> outside(count, 0);
-    for (uint16_t y = 0; y < HEIGHT; y++) {
-      for (uint16_t x = 0; x < WIDTH; x++) {
+    for (uint16_t y = 0; y < SCREEN_HEIGHT; y++) {
+      for (uint16_t x = 0; x < SCREEN_WIDTH; x++) {
         if (m_screen->GetPixel(x, y) == background) continue;
         const VECTOR2D p = LayoutCentre(x, y);
         const uint32_t slot = static_cast<uint32_t>(p.y / slotHeight) * columns +

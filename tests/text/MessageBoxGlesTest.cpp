@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "tests/text/GlesTextTest.h"
-#include "tests/text/TextFakes.h"
+#include "tests/engine3d/gles/GlesFixture.h"
+#include "tests/text/TextTestBase.h"
 #include "text/EmbeddedFont.h"
 
 namespace {
@@ -32,7 +32,7 @@ bool Near565(uint16_t pixel, uint16_t expected) {
   return dr * dr <= 1 && dg * dg <= 1 && db * db <= 1;
 }
 
-class MessageBoxGlesTest : public GlesTextTest {
+class MessageBoxGlesTest : public GlesTest {
  protected:
   // A 2 x 2 picture of one colour; alpha 0 makes it invisible.
   C3DTexture* SolidTexture(uint32_t rgb, uint8_t alpha) const {
@@ -50,7 +50,7 @@ class MessageBoxGlesTest : public GlesTextTest {
 
   // One untextured screen quad per quadrant.
   void MakeScene() {
-    const float halfW = WIDTH / 2.0f, halfH = HEIGHT / 2.0f;
+    const float halfW = SCREEN_WIDTH / 2.0f, halfH = SCREEN_HEIGHT / 2.0f;
     const VECTOR3D normal(0, 0, 0);
     for (uint32_t q = 0; q < 4; q++) {
       C3DObject* const quad =
@@ -95,9 +95,9 @@ TEST_F(MessageBoxGlesTest, OpenBoxShowsItsTextsOverTheCapturedScene) {
     for (C3DObject* quad : m_scene) quad->Render(SUBOBJ_ALL);
   }));
   const std::vector<uint16_t> scene(m_screen->GetPixels(),
-                                    m_screen->GetPixels() + WIDTH * HEIGHT);
-  ASSERT_TRUE(Near565(scene[10 * WIDTH + 10], QUADRANTS[0]));
-  ASSERT_TRUE(Near565(scene[470 * WIDTH + 310], QUADRANTS[3]));
+                                    m_screen->GetPixels() + SCREEN_WIDTH * SCREEN_HEIGHT);
+  ASSERT_TRUE(Near565(scene[10 * SCREEN_WIDTH + 10], QUADRANTS[0]));
+  ASSERT_TRUE(Near565(scene[470 * SCREEN_WIDTH + 310], QUADRANTS[3]));
 
   MessageProbe box(Shared());
   ASSERT_EQ(box.Load(textures), RESULT_OK);
@@ -112,19 +112,19 @@ TEST_F(MessageBoxGlesTest, OpenBoxShowsItsTextsOverTheCapturedScene) {
   ASSERT_TRUE(Frame([&box] { box.Render(); }));
 
   // The frame in screen pixels: the dialog turned a quarter turn about the screen centre.
-  const int32_t x0 = static_cast<int32_t>(WIDTH / 2 - box.Height() / 2) - 2;
-  const int32_t x1 = static_cast<int32_t>(WIDTH / 2 + box.Height() / 2) + 2;
-  const int32_t y0 = static_cast<int32_t>(HEIGHT / 2 - box.Width() / 2) - 2;
-  const int32_t y1 = static_cast<int32_t>(HEIGHT / 2 + box.Width() / 2) + 2;
+  const int32_t x0 = static_cast<int32_t>(SCREEN_WIDTH / 2 - box.Height() / 2) - 2;
+  const int32_t x1 = static_cast<int32_t>(SCREEN_WIDTH / 2 + box.Height() / 2) + 2;
+  const int32_t y0 = static_cast<int32_t>(SCREEN_HEIGHT / 2 - box.Width() / 2) - 2;
+  const int32_t y1 = static_cast<int32_t>(SCREEN_HEIGHT / 2 + box.Width() / 2) + 2;
   ASSERT_GT(x0, 0);
   ASSERT_GT(y0, 0);
   uint32_t backdropWrong = 0, frame = 0, button = 0, text = 0, textOutside = 0;
-  for (int32_t y = 0; y < HEIGHT; y++) {
-    for (int32_t x = 0; x < WIDTH; x++) {
+  for (int32_t y = 0; y < SCREEN_HEIGHT; y++) {
+    for (int32_t x = 0; x < SCREEN_WIDTH; x++) {
       const uint16_t pixel = m_screen->GetPixel(static_cast<uint16_t>(x), static_cast<uint16_t>(y));
       const bool inside = x > x0 && x < x1 && y > y0 && y < y1;
       if (!inside) {
-        backdropWrong += !Near565(pixel, scene[y * WIDTH + x]);
+        backdropWrong += !Near565(pixel, scene[y * SCREEN_WIDTH + x]);
         textOutside += Near565(pixel, TEXT_COLOR);
         continue;
       }
@@ -141,7 +141,7 @@ TEST_F(MessageBoxGlesTest, OpenBoxShowsItsTextsOverTheCapturedScene) {
   // The title is nearer the left of the screen than the buttons: the dialog's top.
   uint32_t leftText = 0;
   for (int32_t y = y0; y < y1; y++) {
-    for (int32_t x = x0 + 1; x < WIDTH / 2 - 10; x++) {
+    for (int32_t x = x0 + 1; x < SCREEN_WIDTH / 2 - 10; x++) {
       leftText += Near565(m_screen->GetPixel(static_cast<uint16_t>(x), static_cast<uint16_t>(y)),
                           TEXT_COLOR);
     }

@@ -16,7 +16,7 @@
 #include FT_FREETYPE_H
 
 #include "tests/text/ReferenceGlyphs.h"
-#include "tests/text/TextFakes.h"
+#include "tests/text/TextTestBase.h"
 #include "tests/text/TinyFont.h"
 #include "text/CTrueTypeAtlas.h"
 #include "text/EmbeddedFont.h"
@@ -52,7 +52,7 @@ CELL CellOf(const VECTOR4D& rect, uint32_t height) {
 // columns before it, the rows above and below it) equals FreeType's bitmap of that glyph where
 // the bitmap lies within the cell moved one column left, and 0 elsewhere: nothing of a
 // neighbour shows in it.
-void ExpectAtlasMatches(const FontProbe& font, const FakeTextTexture& texture,
+void ExpectAtlasMatches(const FontProbe& font, const FakeTexture& texture,
                         const REFERENCE_FONT& reference) {
   const int32_t height = texture.m_wHeight;
   ASSERT_EQ(texture.m_wWidth, 256);
@@ -134,7 +134,7 @@ TEST_P(TrueTypeAtlasCases, UploadedTexelsAreFreeTypeBitmapsInTheirCells) {
   ASSERT_EQ(result, RESULT_OK);
 
   ASSERT_EQ(m_engine.TextureCount(), 1u);
-  const FakeTextTexture* const texture = m_engine.FirstTexture();
+  const FakeTexture* const texture = m_engine.FirstTexture();
   EXPECT_EQ(texture->m_dwFlags, TEXTURE_SHARED);
   EXPECT_EQ(texture->m_dwFormat, 0x52u);
   EXPECT_EQ(texture->m_bBitsPerPixel, 8);
@@ -362,13 +362,13 @@ TEST_F(TextTestBase, FontMeshIsOneBatchOfSixteenQuads) {
   EXPECT_EQ(font.Load(), RESULT_FAILED);
   m_engine.m_dwObjectsLeft = 1;
   ASSERT_EQ(font.Load(), RESULT_OK);
-  FakeTextObject* const mesh = font.Mesh();
+  FakeObject* const mesh = font.Mesh();
   EXPECT_EQ(mesh->m_dwFlags, 0x1010u);
   EXPECT_EQ(mesh->m_dwRenderFlags, 0xC29u);
   EXPECT_EQ(mesh->m_dwNumSubObj, 1u);
   ASSERT_EQ(mesh->m_vertices.size(), 96u);
   const std::vector<uint32_t>& indices =
-      static_cast<FakeTextIndex*>(mesh->GetIndexCurrent())->m_indices;
+      static_cast<FakeIndex*>(mesh->GetIndexCurrent())->m_indices;
   ASSERT_EQ(indices.size(), 96u);
   for (uint32_t i = 0; i < 96; i++) EXPECT_EQ(indices[i], i);
   EXPECT_EQ(font.Unload(), RESULT_OK);

@@ -10,7 +10,7 @@
 #include "game/GameLayout.h"
 #include "game/GameStrings.h"
 #include "game/PayTable.h"
-#include "tests/text/TextFakes.h"
+#include "tests/text/TextTestBase.h"
 #include "tests/tools/Glyphs.h"
 #include "tests/tools/Pixels.h"
 #include "text/EmbeddedFont.h"
