@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "tests/engine3d/EngineFakes.h"
 #include "tests/engine3d/ListBox.h"
+#include "tests/support/FakeEngineTest.h"
 
 namespace {
 
@@ -189,7 +189,7 @@ float SignedVolume(const std::vector<VECTOR3D>& triangles) {
   return volume;
 }
 
-class StencilShadowTest : public EngineTestBase {
+class StencilShadowTest : public FakeEngineTest {
  protected:
   void SetUp() override {
     m_shadow = m_engine.CreateStencilShadow(2, 0);
