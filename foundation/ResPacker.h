@@ -39,8 +39,9 @@ using PFN_RES_PACKER_VISIT = bool (*)(const RES_PACKER_ENTRY& entry, FILE* file,
 
 // Meets the entries of the package in order from the first, each with the file at its data, and
 // goes on past the data after each visit that answers true. RESULT_OK when a visit stopped the
-// walk (the file is where that visit left it); RESULT_FAILED at the end of the package or where
-// it is damaged (a name too long, a file ending inside a header or a name).
+// walk (the file is where that visit left it); RESULT_FAILED at the end of the package (the
+// file's real size: a pipe or a device holds no entry) or where it is damaged (a name too long,
+// a file ending inside a header or a name).
 int32_t eWalkResPacker(FILE* file, PFN_RES_PACKER_VISIT visit, void* context);
 
 // Bytes of the entry found last that really remain in the file from its current position:

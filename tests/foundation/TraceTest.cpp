@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/SpecialFiles.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -57,6 +58,18 @@ TEST(Trace, LongMessageIsCutToTheBuffer) {
     EXPECT_EQ(text.substr(0, 4), "# xx");
     EXPECT_EQ(text.back(), c.last) << c.format;
     EXPECT_EQ(text.find('\n'), c.last == '\n' ? text.size() - 1 : std::string::npos);
+  }
+}
+
+TEST(Trace, ALogThatIsNoRegularFileIsLeftAlone) {
+  const Deadline deadline;
+  TempDir dir;
+  for (const SPECIAL_FILE& special : SPECIAL_FILES) {
+    const std::string log = dir.File(special.m_pszWhat);
+    ASSERT_TRUE(special.m_pfnMake(log)) << special.m_pszWhat;
+    eINIT_eTRACE(log.c_str());
+    eTRACE(log.c_str(), 1, "# GLOBAL_WORLD::Load\n");
+    EXPECT_TRUE(IsStillSpecial(log)) << special.m_pszWhat;
   }
 }
 

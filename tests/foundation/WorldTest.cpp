@@ -8,11 +8,13 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/CUtilsParameters.h"
 #include "foundation/OsMessage.h"
 #include "foundation/StackProbe.h"
 #include "tests/foundation/FakeBackEnd.h"
+#include "tests/support/SpecialFiles.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -167,19 +169,30 @@ TEST_F(WorldParameters, OpensNothingWithoutBothPathAndLookup) {
                                   "# Stack depth max = 0.0 o (0 o)\n");
 }
 
-TEST_F(WorldParameters, MissingPackageIsTracedAndKeepsTheRest) {
-  CWorld world;
-  CUtilsParameters engine;
-  const std::string missing = m_dir.File("missing.pak");
-  EXPECT_EQ(world.SetParameters(&engine, nullptr, nullptr, missing.c_str(), NoLookup,
-                                m_log.c_str()),
-            RESULT_FAILED);
-  const SHARED_INFOS* const shared = world.GetSharedInfos();
-  EXPECT_EQ(shared->m_resPacker.m_pFile, nullptr);
-  EXPECT_EQ(shared->m_pEngineParameters, &engine);
-  EXPECT_EQ(shared->m_pfnGetResPacker, &NoLookup);
-  EXPECT_STREQ(shared->m_szTraceFile, m_log.c_str());
-  EXPECT_EQ(fake::ReadAll(m_log), "# CWorld::SetParameters failed! (\"" + missing + "\")\n");
+TEST_F(WorldParameters, AMissingOrRefusedPackageIsTracedAndKeepsTheRest) {
+  const Deadline deadline;
+  std::vector<std::string> packages = {m_dir.File("missing.pak")};
+  for (const SPECIAL_FILE& special : SPECIAL_FILES) {
+    packages.push_back(m_dir.File(special.m_pszWhat));
+    ASSERT_TRUE(special.m_pfnMake(packages.back())) << special.m_pszWhat;
+  }
+  for (const std::string& package : packages) {
+    SCOPED_TRACE(package);
+    std::ofstream(m_log, std::ios::trunc).flush();
+    {
+      CWorld world;
+      CUtilsParameters engine;
+      EXPECT_EQ(world.SetParameters(&engine, nullptr, nullptr, package.c_str(), NoLookup,
+                                    m_log.c_str()),
+                RESULT_FAILED);
+      const SHARED_INFOS* const shared = world.GetSharedInfos();
+      EXPECT_EQ(shared->m_resPacker.m_pFile, nullptr);
+      EXPECT_EQ(shared->m_pEngineParameters, &engine);
+      EXPECT_EQ(shared->m_pfnGetResPacker, &NoLookup);
+      EXPECT_STREQ(shared->m_szTraceFile, m_log.c_str());
+      EXPECT_EQ(fake::ReadAll(m_log), "# CWorld::SetParameters failed! (\"" + package + "\")\n");
+    }
+  }
 }
 
 TEST_F(WorldParameters, ReopeningAndDestructionCloseThePackage) {

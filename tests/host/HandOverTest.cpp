@@ -10,6 +10,7 @@
 
 #include "host/EntryTable.h"
 #include "host/HandOver.h"
+#include "tests/support/SpecialFiles.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -73,6 +74,18 @@ TEST(HandOver, OnlyTheOwnTableIsUsed) {
   if (digits.size() > 8) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << digits.substr(0, 8);
     EXPECT_EQ(eHackTableOf(iphone_get_hack(path.c_str())), nullptr);
+  }
+}
+
+TEST(HandOver, AFileThatIsNoRegularFileIsLeftAlone) {
+  const Deadline deadline;
+  TempDir dir;
+  for (const SPECIAL_FILE& special : SPECIAL_FILES) {
+    const std::string path = dir.File(special.m_pszWhat);
+    ASSERT_TRUE(special.m_pfnMake(path)) << special.m_pszWhat;
+    iphone_set_hack(path.c_str(), reinterpret_cast<uintptr_t>(&HackTable));
+    EXPECT_EQ(iphone_get_hack(path.c_str()), 0u) << special.m_pszWhat;
+    EXPECT_TRUE(IsStillSpecial(path)) << special.m_pszWhat;
   }
 }
 
