@@ -1,18 +1,25 @@
 #include "foundation/Files.h"
 
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdarg>
+#include <cstdlib>
 #include <cstring>
 
 #include "foundation/Types.h"
 
 namespace {
 
-constexpr char TEMP_SUFFIX[] = ".tmp";
+// A replacement's temporary file: the file's name, the suffix and six characters of mkstemp's.
+constexpr char TEMP_SUFFIX[] = ".tmp.";
+constexpr char TEMP_UNIQUE[] = "XXXXXX";
+// Links followed from a replaced path before it is taken for a loop.
+constexpr int32_t MAX_LINK_HOPS = 40;
 // Permissions of a file created by open, before the process's mask.
 constexpr mode_t NEW_FILE_MODE = 0666;
 
@@ -44,6 +51,78 @@ bool KeepRegular(int descriptor) {
   close(descriptor);
   errno = error;
   return false;
+}
+
+// Length of the folder part of path, its last "/" included; 0 for a bare name.
+size_t FolderLength(const char* path) {
+  const char* const slash = strrchr(path, '/');
+  return slash ? static_cast<size_t>(slash - path) + 1 : 0;
+}
+
+// The file that path names once its chain of links is followed (it may not exist yet), into
+// target; false when the chain loops, cannot be read or does not fit.
+bool FollowLinks(const char* path, char (&target)[MAX_PATH_LENGTH]) {
+  const size_t length = strlen(path);
+  if (length >= sizeof(target)) return false;
+  memcpy(target, path, length + 1);
+  for (int32_t hop = 0; hop < MAX_LINK_HOPS; hop++) {
+    char link[MAX_PATH_LENGTH];
+    const ssize_t linkLength = readlink(target, link, sizeof(link));
+    // Not a link, or nothing there yet: target is the file to replace.
+    if (linkLength < 0) return errno == EINVAL || errno == ENOENT;
+    // A relative link is read from the folder that holds it.
+    const size_t folder = link[0] == '/' ? 0 : FolderLength(target);
+    if (folder + static_cast<size_t>(linkLength) >= sizeof(target)) return false;
+    memcpy(target + folder, link, static_cast<size_t>(linkLength));
+    target[folder + static_cast<size_t>(linkLength)] = '\0';
+  }
+  return false;
+}
+
+// The permissions the replacement gets: the old file's, else those fopen gives a new file.
+mode_t ReplacementMode(const char* path) {
+  struct stat status;
+  if (stat(path, &status) == 0) return status.st_mode & ALLPERMS;
+  const mode_t mask = umask(0);
+  umask(mask);
+  return NEW_FILE_MODE & ~mask;
+}
+
+// Whether name is one of the temporary files of a replacement of file.
+bool IsTemporaryOf(const char* name, const char* file) {
+  const size_t fileLength = strlen(file);
+  const size_t suffixLength = sizeof(TEMP_SUFFIX) - 1;
+  if (strncmp(name, file, fileLength) != 0 ||
+      strncmp(name + fileLength, TEMP_SUFFIX, suffixLength) != 0)
+    return false;
+  const char* const unique = name + fileLength + suffixLength;
+  if (strlen(unique) != sizeof(TEMP_UNIQUE) - 1) return false;
+  for (const char* c = unique; *c != '\0'; c++) {
+    if (!isalnum(static_cast<unsigned char>(*c))) return false;
+  }
+  return true;
+}
+
+// Removes the temporary files that replacements of target cut short (a kill, a crash) left.
+void RemoveStaleTemporaries(const char* target) {
+  const size_t folderLength = FolderLength(target);
+  char folder[MAX_PATH_LENGTH] = ".";
+  if (folderLength > 0) {
+    memcpy(folder, target, folderLength);
+    folder[folderLength] = '\0';
+  }
+  DIR* const dir = opendir(folder);
+  if (!dir) return;
+  const char* const file = target + folderLength;
+  while (const dirent* const entry = readdir(dir)) {
+    struct stat status;
+    if (IsTemporaryOf(entry->d_name, file) &&
+        fstatat(dirfd(dir), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(status.st_mode)) {
+      unlinkat(dirfd(dir), entry->d_name, 0);
+    }
+  }
+  closedir(dir);
 }
 
 }  // namespace
@@ -121,16 +200,25 @@ int64_t FileRealSize(FILE* file) {
 
 int32_t FileReplace(const char* path, bool (*write)(FILE* file, const void* context),
                     const void* context) {
-  if (!path || !write) return RESULT_FAILED;
-  char temp[MAX_PATH_LENGTH + sizeof(TEMP_SUFFIX)];
-  const int length = snprintf(temp, sizeof(temp), "%s%s", path, TEMP_SUFFIX);
+  char target[MAX_PATH_LENGTH];
+  if (!path || path[0] == '\0' || !write || !FollowLinks(path, target)) return RESULT_FAILED;
+  char temp[MAX_PATH_LENGTH + sizeof(TEMP_SUFFIX) + sizeof(TEMP_UNIQUE)];
+  const int length = snprintf(temp, sizeof(temp), "%s%s%s", target, TEMP_SUFFIX, TEMP_UNIQUE);
   if (length < 0 || static_cast<size_t>(length) >= sizeof(temp)) return RESULT_FAILED;
-  FILE* const file = FileOpen(temp, "wb");
-  if (!file) return RESULT_FAILED;
-  const bool synced = write(file, context) && FileFlush(file) == 0 && fsync(fileno(file)) == 0;
-  if (FileClose(file) != 0 || !synced || rename(temp, path) != 0) {
+  const mode_t mode = ReplacementMode(target);
+  const int descriptor = mkstemp(temp);
+  if (descriptor < 0) return RESULT_FAILED;
+  FILE* const file = fchmod(descriptor, mode) == 0 ? fdopen(descriptor, "wb") : nullptr;
+  if (!file) {
+    close(descriptor);
     remove(temp);
     return RESULT_FAILED;
   }
+  const bool synced = write(file, context) && FileFlush(file) == 0 && fsync(fileno(file)) == 0;
+  if (FileClose(file) != 0 || !synced || rename(temp, target) != 0) {
+    remove(temp);
+    return RESULT_FAILED;
+  }
+  RemoveStaleTemporaries(target);
   return RESULT_OK;
 }

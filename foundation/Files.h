@@ -36,9 +36,12 @@ bool FileLength(FILE* file, uint32_t* size);
 // deliver), or the end of a stream in memory; -1 when it cannot be told. The position is kept.
 int64_t FileRealSize(FILE* file);
 
-// Replaces the file at path (at most MAX_PATH_LENGTH long) safely: write fills "path.tmp"
-// (true when every write succeeded), which is then flushed, synced, closed and renamed over
-// path. On any failure the temporary file is removed, path is left as it was and the result is
+// Replaces the file at path (at most MAX_PATH_LENGTH long) safely. A link is kept: the file at
+// the end of its chain is replaced. write fills a new temporary file beside that file (named
+// after it, ".tmp." and six unique characters; true when every write succeeded), which takes
+// the old file's permissions and is then flushed, synced, closed and renamed over it; the
+// temporaries that replacements of the same file left when they were cut short are removed.
+// On any failure the temporary file is removed, the file is left as it was and the result is
 // RESULT_FAILED.
 int32_t FileReplace(const char* path, bool (*write)(FILE* file, const void* context),
                     const void* context);

@@ -3,12 +3,18 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "foundation/Types.h"
 #include "tests/support/FileContents.h"
+#include "tests/support/FolderEntries.h"
+#include "tests/support/NoFreeDescriptor.h"
 #include "tests/support/SpecialFiles.h"
 #include "tests/support/TempDir.h"
 
@@ -122,6 +128,174 @@ TEST(FileRealSize, TellsWhatTheFileHoldsAndKeepsThePosition) {
     }
     fclose(c.file);
   }
+}
+
+// What a replacement writes, and where its temporary file was while it was written.
+struct REPLACEMENT {
+  const char* m_pszText;
+  bool m_bFails;
+  std::string m_temporary;
+};
+
+bool WriteReplacement(FILE* file, const void* context) {
+  REPLACEMENT& replacement = *static_cast<REPLACEMENT*>(const_cast<void*>(context));
+  char path[4096];
+  const std::string descriptor = "/proc/self/fd/" + std::to_string(fileno(file));
+  const ssize_t length = readlink(descriptor.c_str(), path, sizeof(path));
+  replacement.m_temporary = length > 0 ? std::string(path, static_cast<size_t>(length)) : "";
+  const size_t size = strlen(replacement.m_pszText);
+  return FileWrite(replacement.m_pszText, 1, size, file) == size && !replacement.m_bFails;
+}
+
+int32_t Replace(const std::string& path, REPLACEMENT* replacement) {
+  return FileReplace(path.c_str(), WriteReplacement, replacement);
+}
+
+// Whether path is a temporary file beside target named after it.
+bool IsTemporaryOf(const std::string& path, const std::string& target) {
+  const std::string prefix = target + ".tmp.";
+  return path.size() == prefix.size() + 6 && path.compare(0, prefix.size(), prefix) == 0;
+}
+
+std::string LinkText(const std::string& path) {
+  char text[4096];
+  const ssize_t length = readlink(path.c_str(), text, sizeof(text));
+  return length > 0 ? std::string(text, static_cast<size_t>(length)) : "";
+}
+
+TEST(FileReplace, LeavesTheNeighboursAndRemovesItsOwnStaleTemporaries) {
+  TempDir dir;
+  const std::string path = dir.File("savegame");
+  WriteFileBytes(path, Bytes("old"));
+  struct Neighbour {
+    const char* name;
+    bool stale;  // a temporary an earlier replacement of savegame left
+  };
+  const Neighbour neighbours[] = {
+      {"savegame.tmp", false},         {"savegame.tmp.A1b2C3", true},
+      {"savegame.tmp.zzzzzz", true},   {"savegame.tmp.A1b2C", false},
+      {"savegame.tmp.A1b2C3d", false}, {"savegame.tmp.A1b2-3", false},
+      {"options.tmp.A1b2C3", false},   {"xsavegame.tmp.A1b2C3", false},
+  };
+  for (const Neighbour& n : neighbours) WriteFileBytes(dir.File(n.name), Bytes(n.name));
+  const std::string folder = dir.File("savegame.tmp.Folder");
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+
+  REPLACEMENT replacement = {"new", false, ""};
+  ASSERT_EQ(Replace(path, &replacement), RESULT_OK);
+  EXPECT_EQ(ReadFileText(path), "new");
+  EXPECT_TRUE(IsTemporaryOf(replacement.m_temporary, path)) << replacement.m_temporary;
+  for (const Neighbour& n : neighbours) {
+    EXPECT_EQ(ReadFileText(dir.File(n.name)), n.stale ? "" : n.name) << n.name;
+  }
+  EXPECT_TRUE(IsStillSpecial(folder));
+}
+
+TEST(FileReplace, ReplacesTheFileAtTheEndOfALinkChain) {
+  struct LINK {
+    const char* path;
+    std::string text;
+  };
+  struct Case {
+    const char* what;
+    std::vector<LINK> links;  // made in order, the first one replaced
+    const char* target;
+  };
+  TempDir dir;
+  ASSERT_EQ(mkdir(dir.File("real").c_str(), 0700), 0);
+  const Case cases[] = {
+      {"a relative link", {{"savegame", "real/game"}}, "real/game"},
+      {"an absolute link", {{"savegame", dir.File("real/game")}}, "real/game"},
+      {"a chain", {{"savegame", "real/next"}, {"real/next", "../real/game"}}, "real/game"},
+      {"a link to no file yet", {{"savegame", "real/new"}}, "real/new"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string target = dir.File(c.target);
+    WriteFileBytes(dir.File("real/game"), Bytes("old"));
+    for (const LINK& link : c.links) {
+      ASSERT_EQ(symlink(link.text.c_str(), dir.File(link.path).c_str()), 0);
+    }
+    REPLACEMENT replacement = {"new", false, ""};
+    ASSERT_EQ(Replace(dir.File(c.links[0].path), &replacement), RESULT_OK);
+    EXPECT_EQ(ReadFileText(target), "new");
+    EXPECT_TRUE(IsTemporaryOf(replacement.m_temporary, target)) << replacement.m_temporary;
+    for (const LINK& link : c.links) {
+      EXPECT_EQ(LinkText(dir.File(link.path)), link.text) << link.path;
+      remove(dir.File(link.path).c_str());
+    }
+    remove(target.c_str());
+  }
+}
+
+TEST(FileReplace, KeepsTheFilesPermissions) {
+  TempDir dir;
+  const std::string path = dir.File("options");
+  const mode_t mask = umask(022);
+  struct Case {
+    const char* what;
+    mode_t before;  // 0: no file yet
+    mode_t after;
+  };
+  const Case cases[] = {
+      {"private", 0600, 0600},
+      {"group readable", 0640, 0640},
+      {"read only", 0444, 0444},
+      {"new", 0, 0644},
+  };
+  for (const Case& c : cases) {
+    remove(path.c_str());
+    if (c.before != 0) {
+      WriteFileBytes(path, Bytes("old"));
+      ASSERT_EQ(chmod(path.c_str(), c.before), 0);
+    }
+    REPLACEMENT replacement = {"new", false, ""};
+    ASSERT_EQ(Replace(path, &replacement), RESULT_OK) << c.what;
+    struct stat status;
+    ASSERT_EQ(stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, c.after) << c.what;
+  }
+  umask(mask);
+}
+
+TEST(FileReplace, AFailedReplacementLeavesEverythingAsItWas) {
+  TempDir dir;
+  const std::string path = dir.File("savegame");
+  const std::string stale = dir.File("savegame.tmp.A1b2C3");
+  const std::string loop = dir.File("loop");
+  ASSERT_EQ(symlink("loop", loop.c_str()), 0);
+  struct Case {
+    const char* what;
+    std::string path;
+    bool fails;         // the writer fails
+    bool noDescriptor;  // no file can be opened
+  };
+  const Case cases[] = {
+      {"the writer fails", path, true, false},
+      {"no temporary file can be made", path, false, true},
+      {"a link to itself", loop, false, false},
+      {"a path too long", dir.File(std::string(MAX_PATH_LENGTH, 'n')), false, false},
+      {"no such folder", dir.File("none/savegame"), false, false},
+      {"no path", "", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFileBytes(path, Bytes("old"));
+    WriteFileBytes(stale, Bytes("stale"));
+    const std::set<std::string> before = FolderEntries(dir.Path());
+    REPLACEMENT replacement = {"new", c.fails, ""};
+    int32_t result = RESULT_OK;
+    if (c.noDescriptor) {
+      const NoFreeDescriptor none;
+      result = Replace(c.path, &replacement);
+    } else {
+      result = Replace(c.path, &replacement);
+    }
+    EXPECT_EQ(result, RESULT_FAILED);
+    EXPECT_EQ(ReadFileText(path), "old");
+    EXPECT_EQ(FolderEntries(dir.Path()), before);
+  }
+  EXPECT_EQ(FileReplace(path.c_str(), nullptr, nullptr), RESULT_FAILED);
 }
 
 }  // namespace
