@@ -63,7 +63,7 @@ bool FindEntry(const RES_PACKER_ENTRY& entry, FILE*, void* context) {
 }  // namespace
 
 int32_t eGetResPacker(const char* name, _RES_PACKER* package) {
-  if (name == nullptr || name[0] == '\0' || package == nullptr || package->m_pFile == nullptr) {
+  if (name == nullptr || package == nullptr || package->m_pFile == nullptr) {
     return RESULT_FAILED;
   }
   RES_PACKER_LOOKUP lookup = {name, strlen(name), package};

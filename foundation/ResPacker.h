@@ -24,8 +24,9 @@ struct _RES_STATIC {
 using PFN_GET_RES_PACKER = int32_t (*)(const char* name, _RES_PACKER* package);
 using PFN_GET_RES_STATIC = int32_t (*)(const char* name, _RES_STATIC* resource);
 
-// Finds the first entry whose name starts with name (ASCII case ignored) and leaves the
-// file at its data. RESULT_FAILED when nothing matches or the package is damaged.
+// Finds the first entry whose name starts with name (ASCII case ignored; an empty name finds
+// the first entry) and leaves the file at its data. RESULT_FAILED when nothing matches or the
+// package is damaged.
 int32_t eGetResPacker(const char* name, _RES_PACKER* package);
 
 // One entry met by eWalkResPacker: its full name and its data size; the file is at its data.

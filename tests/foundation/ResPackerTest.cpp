@@ -65,7 +65,7 @@ TEST(ResPacker, FindsTheFirstEntryStartingWithTheName) {
     const char* data;
   } found[] = {
       {"a.png", "a.png", "aa"}, {"A.PNG", "a.png", "aa"}, {"a", "a.png", "aa"},
-      {"B", "b.png", "BBBB"},   {"a.png.", "a.png.old", "old"},
+      {"B", "b.png", "BBBB"},   {"a.png.", "a.png.old", "old"}, {"", "b.png", "BBBB"},
   };
   for (const auto& c : found) {
     ASSERT_EQ(package.Find(c.query), RESULT_OK) << c.query;
@@ -77,7 +77,7 @@ TEST(ResPacker, FindsTheFirstEntryStartingWithTheName) {
 
 TEST(ResPacker, MissesKeepThePreviousEntry) {
   Package package(Entry("b.png", "BBBB") + Entry("a.png", "aa"));
-  for (const char* query : {"a.png.old", "c.png", "", "b.pngx"}) {
+  for (const char* query : {"a.png.old", "c.png", "b.pngx"}) {
     EXPECT_EQ(package.Find(query), RESULT_FAILED) << query;
     ExpectUntouched(package.Record());
   }
