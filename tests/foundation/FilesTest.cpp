@@ -67,20 +67,16 @@ TEST(FileOpenRegular, OpensARegularFileAsFopenWould) {
 }
 
 TEST(FileOpenRegular, RefusesAllButARegularFileWithoutWaiting) {
-  const Deadline deadline;
-  TempDir dir;
-  for (const SPECIAL_FILE& special : SPECIAL_FILES) {
-    const std::string path = dir.File(special.m_pszWhat);
-    ASSERT_TRUE(special.m_pfnMake(path)) << special.m_pszWhat;
+  ForEachSpecialFile("options", [](const SPECIAL_FILE&, const TempDir&, const std::string& path) {
     for (const char* mode : {"r", "rb", "w", "wb", "a", "ab"}) {
-      SCOPED_TRACE(std::string(special.m_pszWhat) + " " + mode);
       errno = 0;
-      EXPECT_EQ(FileOpenRegular(path.c_str(), mode), nullptr);
-      EXPECT_NE(errno, 0);
-      EXPECT_NE(errno, ENOENT) << "refused as missing";
+      EXPECT_EQ(FileOpenRegular(path.c_str(), mode), nullptr) << mode;
+      EXPECT_NE(errno, 0) << mode;
+      EXPECT_NE(errno, ENOENT) << mode << ": refused as missing";
     }
-    EXPECT_TRUE(IsStillSpecial(path)) << special.m_pszWhat;
-  }
+    EXPECT_TRUE(IsStillSpecial(path));
+  });
+  const TempDir dir;
   struct Missing {
     const char* what;
     std::string path;

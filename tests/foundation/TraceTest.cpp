@@ -62,15 +62,11 @@ TEST(Trace, LongMessageIsCutToTheBuffer) {
 }
 
 TEST(Trace, ALogThatIsNoRegularFileIsLeftAlone) {
-  const Deadline deadline;
-  TempDir dir;
-  for (const SPECIAL_FILE& special : SPECIAL_FILES) {
-    const std::string log = dir.File(special.m_pszWhat);
-    ASSERT_TRUE(special.m_pfnMake(log)) << special.m_pszWhat;
+  ForEachSpecialFile("log.txt", [](const SPECIAL_FILE&, const TempDir&, const std::string& log) {
     eINIT_eTRACE(log.c_str());
     eTRACE(log.c_str(), 1, "# GLOBAL_WORLD::Load\n");
-    EXPECT_TRUE(IsStillSpecial(log)) << special.m_pszWhat;
-  }
+    EXPECT_TRUE(IsStillSpecial(log));
+  });
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include <fstream>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "foundation/CUtilsParameters.h"
 #include "foundation/OsMessage.h"
@@ -170,29 +169,25 @@ TEST_F(WorldParameters, OpensNothingWithoutBothPathAndLookup) {
 }
 
 TEST_F(WorldParameters, AMissingOrRefusedPackageIsTracedAndKeepsTheRest) {
-  const Deadline deadline;
-  std::vector<std::string> packages = {m_dir.File("missing.pak")};
-  for (const SPECIAL_FILE& special : SPECIAL_FILES) {
-    packages.push_back(m_dir.File(special.m_pszWhat));
-    ASSERT_TRUE(special.m_pfnMake(packages.back())) << special.m_pszWhat;
-  }
-  for (const std::string& package : packages) {
-    SCOPED_TRACE(package);
+  const auto expectRefused = [&](const std::string& package) {
     std::ofstream(m_log, std::ios::trunc).flush();
-    {
-      CWorld world;
-      CUtilsParameters engine;
-      EXPECT_EQ(world.SetParameters(&engine, nullptr, nullptr, package.c_str(), NoLookup,
-                                    m_log.c_str()),
-                RESULT_FAILED);
-      const SHARED_INFOS* const shared = world.GetSharedInfos();
-      EXPECT_EQ(shared->m_resPacker.m_pFile, nullptr);
-      EXPECT_EQ(shared->m_pEngineParameters, &engine);
-      EXPECT_EQ(shared->m_pfnGetResPacker, &NoLookup);
-      EXPECT_STREQ(shared->m_szTraceFile, m_log.c_str());
-      EXPECT_EQ(fake::ReadAll(m_log), "# CWorld::SetParameters failed! (\"" + package + "\")\n");
-    }
-  }
+    CWorld world;
+    CUtilsParameters engine;
+    EXPECT_EQ(world.SetParameters(&engine, nullptr, nullptr, package.c_str(), NoLookup,
+                                  m_log.c_str()),
+              RESULT_FAILED);
+    const SHARED_INFOS* const shared = world.GetSharedInfos();
+    EXPECT_EQ(shared->m_resPacker.m_pFile, nullptr);
+    EXPECT_EQ(shared->m_pEngineParameters, &engine);
+    EXPECT_EQ(shared->m_pfnGetResPacker, &NoLookup);
+    EXPECT_STREQ(shared->m_szTraceFile, m_log.c_str());
+    EXPECT_EQ(fake::ReadAll(m_log), "# CWorld::SetParameters failed! (\"" + package + "\")\n");
+  };
+  expectRefused(m_dir.File("missing.pak"));
+  ForEachSpecialFile("Brivanta.res.pak",
+                     [&](const SPECIAL_FILE&, const TempDir&, const std::string& package) {
+                       expectRefused(package);
+                     });
 }
 
 TEST_F(WorldParameters, ReopeningAndDestructionCloseThePackage) {

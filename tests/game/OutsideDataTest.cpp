@@ -79,17 +79,14 @@ TEST(OutsideData, ABettingGameWithNeitherCreditNorBetIsNotOffered) {
 }
 
 TEST(OutsideData, OptionsAndASavedGameThatAreNoRegularFilesAreMissing) {
-  const Deadline deadline;
-  for (const SPECIAL_FILE& special : SPECIAL_FILES) {
-    SCOPED_TRACE(special.m_pszWhat);
-    TempDir dir;
-    ASSERT_TRUE(special.m_pfnMake(dir.File("options")));
+  ForEachSpecialFile("options", [](const SPECIAL_FILE& special, const TempDir& dir,
+                                   const std::string&) {
     ASSERT_TRUE(special.m_pfnMake(dir.File("savegame")));
     CBrivantaWorld world;
     ASSERT_EQ(world.SetDataFolder(dir.Path().c_str()), RESULT_OK);
     EXPECT_LT(world.LoadOptions(), 0);
     EXPECT_LT(world.IsValidSavedGame(), 0);
-  }
+  });
 }
 
 }  // namespace

@@ -78,15 +78,11 @@ TEST(HandOver, OnlyTheOwnTableIsUsed) {
 }
 
 TEST(HandOver, AFileThatIsNoRegularFileIsLeftAlone) {
-  const Deadline deadline;
-  TempDir dir;
-  for (const SPECIAL_FILE& special : SPECIAL_FILES) {
-    const std::string path = dir.File(special.m_pszWhat);
-    ASSERT_TRUE(special.m_pfnMake(path)) << special.m_pszWhat;
+  ForEachSpecialFile("reserved", [](const SPECIAL_FILE&, const TempDir&, const std::string& path) {
     iphone_set_hack(path.c_str(), reinterpret_cast<uintptr_t>(&HackTable));
-    EXPECT_EQ(iphone_get_hack(path.c_str()), 0u) << special.m_pszWhat;
-    EXPECT_TRUE(IsStillSpecial(path)) << special.m_pszWhat;
-  }
+    EXPECT_EQ(iphone_get_hack(path.c_str()), 0u);
+    EXPECT_TRUE(IsStillSpecial(path));
+  });
 }
 
 }  // namespace

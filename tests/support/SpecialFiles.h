@@ -1,12 +1,16 @@
 #pragma once
-// Things that are not regular files, made where a test's code expects one, and a deadline that
+// Things that are not regular files, made where a test's code expects one, under a deadline that
 // ends the test process when that code waits on one instead of refusing it.
 
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <string>
+
+#include "tests/support/TempDir.h"
 
 struct SPECIAL_FILE {
   const char* m_pszWhat;
@@ -31,6 +35,20 @@ class Deadline {
   Deadline(const Deadline&) = delete;
   Deadline& operator=(const Deadline&) = delete;
 };
+
+// Runs check(special, dir, path) for each special file, made at path, name in a folder dir of
+// its own, all under one deadline.
+template <typename Check>
+void ForEachSpecialFile(const char* name, Check check) {
+  const Deadline deadline;
+  for (const SPECIAL_FILE& special : SPECIAL_FILES) {
+    SCOPED_TRACE(special.m_pszWhat);
+    const TempDir dir;
+    const std::string path = dir.File(name);
+    ASSERT_TRUE(special.m_pfnMake(path));
+    check(special, dir, path);
+  }
+}
 
 // Whether path still is what make made: nothing replaced it with a regular file.
 inline bool IsStillSpecial(const std::string& path) {
