@@ -79,13 +79,19 @@ bool FollowLinks(const char* path, char (&target)[MAX_PATH_LENGTH]) {
   return false;
 }
 
-// The permissions the replacement gets: the old file's, else those fopen gives a new file.
-mode_t ReplacementMode(const char* path) {
+// The permissions the replacement of path gets: the old file's, else those fopen gives a new
+// file. False when what is there is no regular file: a device, a pipe or a folder is kept.
+bool ReplacementMode(const char* path, mode_t* mode) {
   struct stat status;
-  if (stat(path, &status) == 0) return status.st_mode & ALLPERMS;
+  if (stat(path, &status) == 0) {
+    *mode = status.st_mode & ALLPERMS;
+    return S_ISREG(status.st_mode);
+  }
+  if (errno != ENOENT) return false;
   const mode_t mask = umask(0);
   umask(mask);
-  return NEW_FILE_MODE & ~mask;
+  *mode = NEW_FILE_MODE & ~mask;
+  return true;
 }
 
 // Whether name is one of the temporary files of a replacement of file.
@@ -205,7 +211,8 @@ int32_t FileReplace(const char* path, bool (*write)(FILE* file, const void* cont
   char temp[MAX_PATH_LENGTH + sizeof(TEMP_SUFFIX) + sizeof(TEMP_UNIQUE)];
   const int length = snprintf(temp, sizeof(temp), "%s%s%s", target, TEMP_SUFFIX, TEMP_UNIQUE);
   if (length < 0 || static_cast<size_t>(length) >= sizeof(temp)) return RESULT_FAILED;
-  const mode_t mode = ReplacementMode(target);
+  mode_t mode = 0;
+  if (!ReplacementMode(target, &mode)) return RESULT_FAILED;
   const int descriptor = mkstemp(temp);
   if (descriptor < 0) return RESULT_FAILED;
   FILE* const file = fchmod(descriptor, mode) == 0 ? fdopen(descriptor, "wb") : nullptr;

@@ -260,6 +260,12 @@ TEST(FileReplace, AFailedReplacementLeavesEverythingAsItWas) {
   const std::string stale = dir.File("savegame.tmp.A1b2C3");
   const std::string loop = dir.File("loop");
   ASSERT_EQ(symlink("loop", loop.c_str()), 0);
+  const std::string pipe = dir.File("pipe");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const std::string toPipe = dir.File("to-pipe");
+  ASSERT_EQ(symlink("pipe", toPipe.c_str()), 0);
+  const std::string folder = dir.File("folder");
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
   struct Case {
     const char* what;
     std::string path;
@@ -270,6 +276,9 @@ TEST(FileReplace, AFailedReplacementLeavesEverythingAsItWas) {
       {"the writer fails", path, true, false},
       {"no temporary file can be made", path, false, true},
       {"a link to itself", loop, false, false},
+      {"a named pipe", pipe, false, false},
+      {"a link to a named pipe", toPipe, false, false},
+      {"a folder", folder, false, false},
       {"a path too long", dir.File(std::string(MAX_PATH_LENGTH, 'n')), false, false},
       {"no such folder", dir.File("none/savegame"), false, false},
       {"no path", "", false, false},
@@ -290,6 +299,8 @@ TEST(FileReplace, AFailedReplacementLeavesEverythingAsItWas) {
     EXPECT_EQ(result, RESULT_FAILED);
     EXPECT_EQ(ReadFileText(path), "old");
     EXPECT_EQ(FolderEntries(dir.Path()), before);
+    EXPECT_TRUE(IsStillSpecial(pipe));
+    EXPECT_TRUE(IsStillSpecial(folder));
   }
   EXPECT_EQ(FileReplace(path.c_str(), nullptr, nullptr), RESULT_FAILED);
 }
