@@ -354,9 +354,7 @@ TEST_F(GameFiles, FailedWriteKeepsTheOldFile) {
 
     c.write();
     EXPECT_NE(ReadFileBytes(c.path), old);
-    for (const std::string& name : FolderEntries(dir.Path())) {
-      EXPECT_EQ(name.find(".tmp"), std::string::npos) << "a temporary file was left";
-    }
+    EXPECT_FALSE(HoldsTemporaryOf(c.path));
   }
 }
 
