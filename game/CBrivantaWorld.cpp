@@ -63,6 +63,7 @@ CBrivantaWorld::CBrivantaWorld()
       m_szOptionsFile(),
       m_szSavedGameFile(),
       m_bLoaded(0),
+      m_dwFailedSaves(0),
       m_tabPointUsed() {}
 
 void CBrivantaWorld::InitGameState(bool newGame) {

@@ -30,6 +30,10 @@ class CVelmorMessage;
 // Touch-point identifiers the host delivers: 0 to 255.
 constexpr uint32_t TOUCH_POINT_IDS = 256;
 
+// Flags of the saves that the last Unload could not make.
+constexpr uint32_t SAVE_FAILED_OPTIONS = 0x1;
+constexpr uint32_t SAVE_FAILED_GAME = 0x2;
+
 class CBrivantaWorld : public CWorld {
  public:
   CBrivantaWorld();
@@ -46,6 +50,8 @@ class CBrivantaWorld : public CWorld {
   // Releases what Load made, in any state a partial Load left; saves the options and the
   // game in progress only after a Load that succeeded.
   int32_t Unload() override;
+  // SAVE_FAILED_* flags of the saves the last Unload failed or withheld; 0 when all were made.
+  uint32_t GetFailedSaves() const;
   // One press per newly touching finger, hit-tested against the table.
   int32_t IncomingOSMessage(void* message) override;
   // Scales the time factor, drives an open dialog and its answer, or slides the help
@@ -84,11 +90,12 @@ class CBrivantaWorld : public CWorld {
   // Language byte of the options file into m_bLanguage (an empty file changes nothing);
   // RESULT_FAILED when the file cannot be read or its byte is no language.
   int32_t LoadOptions();
-  void SaveOptions();
+  // The saves: RESULT_FAILED, with a trace line naming the file, when it is not replaced.
+  int32_t SaveOptions();
   // RESULT_OK when the saved-game file holds a game that can be restored.
   int32_t IsValidSavedGame();
   // Writes the game in progress, or an empty file for a game without a bet yet.
-  void SaveGame();
+  int32_t SaveGame();
   // Restores a valid saved game and applies its state; nothing changes otherwise.
   int32_t LoadGame();
   void EraseSavedGame();
@@ -139,6 +146,9 @@ class CBrivantaWorld : public CWorld {
   // PrepareDialog, then the fade-in over the frame shown last.
   void OpenDialog(uint32_t dialog, uint8_t title, uint8_t text, uint8_t type, uint8_t firstLabel);
   int32_t ReadSavedGameFile(SAVED_GAME* game) const;
+  // Replaces the file of the save (SAVE_FAILED_*) with size bytes of data; a failure traces
+  // operation and the file.
+  int32_t ReplaceFile(uint32_t save, const char* operation, const uint8_t* data, size_t size);
 
   // Loading steps, in their order.
   int32_t LoadResources(void* surface, uint16_t width, uint16_t height, uint8_t colorDepth,
@@ -173,6 +183,7 @@ class CBrivantaWorld : public CWorld {
   char m_szOptionsFile[MAX_PATH_LENGTH];
   char m_szSavedGameFile[MAX_PATH_LENGTH];
   uint8_t m_bLoaded;                          // the last Load succeeded: Unload saves
+  uint32_t m_dwFailedSaves;                   // SAVE_FAILED_* of the last Unload
   uint8_t m_tabPointUsed[TOUCH_POINT_IDS];    // fingers known to be down
   CPicturePrefetch m_prefetch;                // only while Load runs
 };

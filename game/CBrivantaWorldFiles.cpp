@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "foundation/SharedInfos.h"
+#include "foundation/Trace.h"
 #include "game/CBrivantaWorld.h"
 #include "game/GameFile.h"
 
@@ -45,7 +47,18 @@ int32_t CBrivantaWorld::LoadOptions() {
   return RESULT_OK;
 }
 
-void CBrivantaWorld::SaveOptions() { ReplaceGameFile(m_szOptionsFile, &m_bLanguage, 1); }
+int32_t CBrivantaWorld::ReplaceFile(uint32_t save, const char* operation, const uint8_t* data,
+                                    size_t size) {
+  const char* const path = save == SAVE_FAILED_OPTIONS ? m_szOptionsFile : m_szSavedGameFile;
+  if (ReplaceGameFile(path, data, size) >= 0) return RESULT_OK;
+  eTRACE(m_pSharedInfos->m_szTraceFile, TRACE_LEVEL, "# CBrivantaWorld::%s failed! (\"%s\")\n",
+         operation, path);
+  return RESULT_FAILED;
+}
+
+int32_t CBrivantaWorld::SaveOptions() {
+  return ReplaceFile(SAVE_FAILED_OPTIONS, "SaveOptions", &m_bLanguage, 1);
+}
 
 int32_t CBrivantaWorld::ReadSavedGameFile(SAVED_GAME* game) const {
   // One byte more than a saved game, so that a longer file is seen as such.
@@ -60,11 +73,8 @@ int32_t CBrivantaWorld::IsValidSavedGame() {
   return ReadSavedGameFile(&game);
 }
 
-void CBrivantaWorld::SaveGame() {
-  if (m_bFreshGame) {
-    ReplaceGameFile(m_szSavedGameFile, nullptr, 0);
-    return;
-  }
+int32_t CBrivantaWorld::SaveGame() {
+  if (m_bFreshGame) return ReplaceFile(SAVE_FAILED_GAME, "SaveGame", nullptr, 0);
   SAVED_GAME game;
   game.m_dwGameState = m_dwGameState;
   game.m_dwCredits = m_dwCredits;
@@ -80,7 +90,7 @@ void CBrivantaWorld::SaveGame() {
   }
   uint8_t bytes[SAVED_GAME_SIZE];
   EncodeSavedGame(game, bytes);
-  ReplaceGameFile(m_szSavedGameFile, bytes, sizeof(bytes));
+  return ReplaceFile(SAVE_FAILED_GAME, "SaveGame", bytes, sizeof(bytes));
 }
 
 int32_t CBrivantaWorld::LoadGame() {
@@ -108,4 +118,6 @@ int32_t CBrivantaWorld::LoadGame() {
   return RESULT_OK;
 }
 
-void CBrivantaWorld::EraseSavedGame() { ReplaceGameFile(m_szSavedGameFile, nullptr, 0); }
+void CBrivantaWorld::EraseSavedGame() {
+  ReplaceFile(SAVE_FAILED_GAME, "EraseSavedGame", nullptr, 0);
+}

@@ -297,6 +297,8 @@ void CBrivantaWorld::OpenRestoreQuestion() {
   m_pMessage->PrepareFadeIn();
 }
 
+uint32_t CBrivantaWorld::GetFailedSaves() const { return m_dwFailedSaves; }
+
 CBrivantaWorld::~CBrivantaWorld() {
   delete m_pFont;
   m_pFont = nullptr;
@@ -328,9 +330,10 @@ int32_t CBrivantaWorld::Unload() {
   // The card faces stay with the renderer, which releases them when it unloads.
   for (C3DTexture*& face : m_tabTexCard) face = nullptr;
   // A Load that stopped part-way never touches the player's files.
+  m_dwFailedSaves = 0;
   if (m_bLoaded) {
-    SaveOptions();
-    if (m_dwDialog != DIALOG_RESTORE) SaveGame();
+    if (SaveOptions() < 0) m_dwFailedSaves |= SAVE_FAILED_OPTIONS;
+    if (m_dwDialog != DIALOG_RESTORE && SaveGame() < 0) m_dwFailedSaves |= SAVE_FAILED_GAME;
   }
   m_bLoaded = 0;
   const int32_t result = CWorld::Unload();
