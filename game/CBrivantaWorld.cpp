@@ -64,6 +64,7 @@ CBrivantaWorld::CBrivantaWorld()
       m_szSavedGameFile(),
       m_bLoaded(0),
       m_dwFailedSaves(0),
+      m_dwUnreadFiles(0),
       m_tabPointUsed() {}
 
 void CBrivantaWorld::InitGameState(bool newGame) {

@@ -90,7 +90,8 @@ class CBrivantaWorld : public CWorld {
   // Language byte of the options file into m_bLanguage (an empty file changes nothing);
   // RESULT_FAILED when the file cannot be read or its byte is no language.
   int32_t LoadOptions();
-  // The saves: RESULT_FAILED, with a trace line naming the file, when it is not replaced.
+  // The saves: RESULT_FAILED, with a trace line naming the file, when it is not replaced. A
+  // file that is there but could not be read when it was read last is never replaced.
   int32_t SaveOptions();
   // RESULT_OK when the saved-game file holds a game that can be restored.
   int32_t IsValidSavedGame();
@@ -145,9 +146,14 @@ class CBrivantaWorld : public CWorld {
                      uint8_t firstLabel);
   // PrepareDialog, then the fade-in over the frame shown last.
   void OpenDialog(uint32_t dialog, uint8_t title, uint8_t text, uint8_t type, uint8_t firstLabel);
-  int32_t ReadSavedGameFile(SAVED_GAME* game) const;
-  // Replaces the file of the save (SAVE_FAILED_*) with size bytes of data; a failure traces
-  // operation and the file.
+  // The file of a save (SAVE_FAILED_*).
+  const char* FilePath(uint32_t save) const;
+  // Reads the file of the save as ReadGameFile does and notes whether it could
+  // not be read.
+  int32_t ReadFile(uint32_t save, uint8_t* buffer, size_t capacity, size_t* size);
+  int32_t ReadSavedGameFile(SAVED_GAME* game);
+  // Replaces the file of the save with size bytes of data, unless it could not be read; a
+  // failure traces operation, the file and why.
   int32_t ReplaceFile(uint32_t save, const char* operation, const uint8_t* data, size_t size);
 
   // Loading steps, in their order.
@@ -184,6 +190,7 @@ class CBrivantaWorld : public CWorld {
   char m_szSavedGameFile[MAX_PATH_LENGTH];
   uint8_t m_bLoaded;                          // the last Load succeeded: Unload saves
   uint32_t m_dwFailedSaves;                   // SAVE_FAILED_* of the last Unload
+  uint32_t m_dwUnreadFiles;                   // SAVE_FAILED_* of the files there but unread
   uint8_t m_tabPointUsed[TOUCH_POINT_IDS];    // fingers known to be down
   CPicturePrefetch m_prefetch;                // only while Load runs
 };

@@ -448,4 +448,28 @@ TEST_F(GameLoad, FailedSavesAtUnloadAreTracedAndReported) {
   }
 }
 
+// The player's files in place but not readable (directories here): no restore question, and at
+// exit both are kept, each with a trace line saying why, and both saves are reported.
+TEST_F(GameLoad, FilesThatCouldNotBeReadAreKeptAtUnload) {
+  PrepareCounted(BuiltPackage());
+  ASSERT_EQ(mkdir(OptionsPath().c_str(), 0700), 0);
+  ASSERT_EQ(mkdir(SavePath().c_str(), 0700), 0);
+  ASSERT_EQ(LoadWorld(), RESULT_OK) << TraceText();
+  EXPECT_EQ(m_world->m_dwDialog, DIALOG_NONE);
+  Tap(160.0f, 240.0f);  // dismisses the help
+  TapButton(BUTTON_BET);
+  EXPECT_EQ(UnloadWorld(), RESULT_OK);
+  EXPECT_EQ(m_world->GetFailedSaves(), SAVE_FAILED_OPTIONS | SAVE_FAILED_GAME);
+  const std::string trace = TraceText();
+  EXPECT_EQ(Occurrences(trace, "# CBrivantaWorld::SaveOptions kept a file it could not read! (\"" +
+                                   OptionsPath() + "\")\n"),
+            1u)
+      << trace;
+  EXPECT_EQ(Occurrences(trace, "# CBrivantaWorld::SaveGame kept a file it could not read! (\"" +
+                                   SavePath() + "\")\n"),
+            1u)
+      << trace;
+  EXPECT_EQ(Occurrences(trace, "failed! (\"" + m_dir.Path()), 0u) << trace;
+}
+
 }  // namespace
