@@ -97,7 +97,7 @@ int32_t Fill(C3DTexture** texture, const PICTURE_SETTING& param, SHARED_INFOS* s
              const CPicturePrefetch& prefetch) {
   const PREFETCHED_PICTURE* const picture = prefetch.Find(param);
   if (picture && (*texture)->MakeTextureFromRaw(picture->m_wWidth, picture->m_wHeight,
-                                                picture->m_bBitsPerPixel, picture->m_pixels.data(),
+                                                picture->m_bBitsPerPixel, picture->m_pPixels.get(),
                                                 0, picture->m_szEntry) >= 0)
     return RESULT_OK;
   if (LoadTextureFromParam(*texture, 0, param.m_pszSection, param.m_pszKey, param.m_pszDefault,

@@ -9,12 +9,13 @@
 #include <vector>
 
 #include "foundation/ResPacker.h"
+#include "game/PackageEntry.h"
 
 namespace {
 
 constexpr size_t MAX_FUZZ_NAME = 15;
 
-// Looks name up and reads what the entry really holds, as a loader would.
+// Looks name up and reads the entry as the game's readers do: no more than the file holds.
 void LookUp(const char* name, _RES_PACKER* packer) {
   if (eGetResPacker(name, packer) < 0) return;
   if (strnlen(packer->m_szName, sizeof(packer->m_szName)) >= sizeof(packer->m_szName)) {
@@ -22,8 +23,9 @@ void LookUp(const char* name, _RES_PACKER* packer) {
   }
   const uint32_t available = eResPackerAvailable(packer);
   if (available > packer->m_dwSize) __builtin_trap();
-  std::vector<uint8_t> data(available);
-  if (available != 0 && fread(data.data(), 1, available, packer->m_pFile) != available) {
+  PACKAGE_ENTRY entry;
+  if (ReadPackageEntry(packer->m_pFile, packer->m_dwSize, &entry) < 0) __builtin_trap();
+  if (entry.m_dwSize != available || (available != 0) != (entry.m_pBytes != nullptr)) {
     __builtin_trap();
   }
 }
