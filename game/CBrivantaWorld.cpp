@@ -126,7 +126,7 @@ void CBrivantaWorld::PayHand() {
   m_bMessage = rank;
   if (!m_bReplay) {
     m_dwWin = GetHandPay(rank, m_dwBet);
-    m_dwCredits += m_dwWin;
+    m_dwCredits = AddPay(m_dwCredits, m_dwWin);
   }
   if (m_dwCredits != 0) return;
   // Game over: the hand's rank stays shown under the game-over box.

@@ -14,6 +14,7 @@
 #include <set>
 #include <vector>
 
+#include "game/PayTable.h"
 #include "tests/game/CardNotation.h"
 #include "tests/game/GameWorldFixture.h"
 #include "tests/support/FileContents.h"
@@ -22,6 +23,12 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+
+uint32_t U32At(const Bytes& bytes, size_t offset) {
+  uint32_t value = 0;
+  for (size_t i = 0; i < 4; ++i) value |= uint32_t{bytes[offset + i]} << (8 * i);
+  return value;
+}
 
 bool Exists(const std::string& path) {
   struct stat info;
@@ -140,6 +147,17 @@ TEST_F(GameFiles, RestoresSavedGamesExactly) {
        SavedGameFixture().Head(GAME_STATE_BET, 99, 1, 0, 1).Cards("AH AH AH AH AH", NO_HOLDS),
        STRING_PLACE_BET,
        {1, 1, 1, 0}},
+      // Every card held: the draw went straight to the result, the first deal never ended.
+      {"royal flush held at the most credits",
+       SavedGameFixture()
+           .Head(GAME_STATE_RESULT, MAX_CREDITS, 5, 4000, 1)
+           .Cards("TH JH QH KH AH", ALL_HELD),
+       STRING_ROYAL_FLUSH,
+       {0, 0, 0, 1}},
+      {"discard",
+       SavedGameFixture().Head(GAME_STATE_DISCARD, 4, 1, 0, 0).Cards("AS 7D AH 2C 9S", holds),
+       STRING_NONE,
+       {0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -149,10 +167,10 @@ TEST_F(GameFiles, RestoresSavedGamesExactly) {
     ASSERT_EQ(world.LoadGame(), RESULT_OK);
 
     const Bytes& b = c.file.bytes;
-    EXPECT_EQ(world.m_dwGameState, b[0]);
-    EXPECT_EQ(world.m_dwCredits, b[4]);
-    EXPECT_EQ(world.m_dwBet, b[8]);
-    EXPECT_EQ(world.m_dwWin, b[12]);
+    EXPECT_EQ(world.m_dwGameState, U32At(b, 0));
+    EXPECT_EQ(world.m_dwCredits, U32At(b, 4));
+    EXPECT_EQ(world.m_dwBet, U32At(b, 8));
+    EXPECT_EQ(world.m_dwWin, U32At(b, 12));
     EXPECT_EQ(world.m_bFirstDeal, b[16]);
     EXPECT_EQ(world.m_bFreshGame, 0);
     EXPECT_EQ(world.m_bReplay, 0);
@@ -243,6 +261,38 @@ TEST_F(GameFiles, DamagedSavedGamesAreRefusedAndChangeNothing) {
        [](Bytes& b) {
          b[0] = GAME_STATE_RESULT;
          b[4] = 0;
+       }},
+      // Credits that a bet and a royal flush at bet 5 would carry past 32 bits.
+      {"credits past their limit",
+       [](Bytes& b) {
+         b = SavedGameFixture().Head(GAME_STATE_HOLD, MAX_CREDITS + 1, 5, 0, 1)
+                 .Cards("TH JH QH KH AH", ALL_HELD).bytes;
+       }},
+      {"4,294,967,000 credits and a royal flush held",
+       [](Bytes& b) {
+         b = SavedGameFixture().Head(GAME_STATE_HOLD, 4294967000u, 5, 0, 1)
+                 .Cards("TH JH QH KH AH", ALL_HELD).bytes;
+       }},
+      // The first deal ends at the draw: never before holding, always before discarding.
+      {"holding after the draw", [](Bytes& b) { b[16] = 0; }},
+      {"discarding before the draw", [](Bytes& b) { b[0] = GAME_STATE_DISCARD; }},
+      // Only a result holds a win, the pay of its hand at its bet, paid into its credits.
+      {"a win before the result",
+       [](Bytes& b) { SavedGameFixture f{b}; b = f.U32(12, 4278190080u).bytes; }},
+      {"a result with another win than its hand's",
+       [](Bytes& b) {
+         b = SavedGameFixture().Head(GAME_STATE_RESULT, 110, 5, 11, 0)
+                 .Cards("4C 4D 9H 9S KC", NO_HOLDS).bytes;
+       }},
+      {"a result with no win for a paying hand",
+       [](Bytes& b) {
+         b = SavedGameFixture().Head(GAME_STATE_RESULT, 110, 5, 0, 0)
+                 .Cards("4C 4D 9H 9S KC", NO_HOLDS).bytes;
+       }},
+      {"a result with fewer credits than its win",
+       [](Bytes& b) {
+         b = SavedGameFixture().Head(GAME_STATE_RESULT, 9, 5, 10, 0)
+                 .Cards("4C 4D 9H 9S KC", NO_HOLDS).bytes;
        }},
   };
   for (const Case& c : cases) {
