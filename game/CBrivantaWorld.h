@@ -144,8 +144,12 @@ class CBrivantaWorld : public CWorld {
   // Marks the dialog open and lays out its box in the current language.
   void PrepareDialog(uint32_t dialog, uint8_t title, uint8_t text, uint8_t type,
                      uint8_t firstLabel);
-  // PrepareDialog, then the fade-in over the frame shown last.
+  // PrepareDialog, then the fade-in over the frame in the back buffer: the frame shown last,
+  // or the one DrawBackdrop drew.
   void OpenDialog(uint32_t dialog, uint8_t title, uint8_t text, uint8_t type, uint8_t firstLabel);
+  // Draws one frame of the table as it stands into the back buffer, for a box's fade-in to take
+  // as its backdrop although a dialog may be marked open.
+  void DrawBackdrop();
   // The file of a save (SAVE_FAILED_*).
   const char* FilePath(uint32_t save) const;
   // Reads the file of the save as ReadGameFile does and notes whether it could

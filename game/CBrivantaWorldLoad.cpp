@@ -291,9 +291,7 @@ void CBrivantaWorld::PlaceItems() {
 void CBrivantaWorld::OpenRestoreQuestion() {
   PrepareDialog(DIALOG_RESTORE, STRING_RESTORE_TITLE, STRING_RESTORE_TEXT, MESSAGE_TYPE_TWO_BUTTONS,
                 STRING_YES);
-  m_bCapture = 1;
-  BeginSceneOneStep();
-  m_bCapture = 0;
+  DrawBackdrop();
   m_pMessage->PrepareFadeIn();
 }
 
