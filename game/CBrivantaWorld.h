@@ -16,7 +16,6 @@
 #include "foundation/CWorld.h"
 #include "foundation/Types.h"
 #include "foundation/Vectors.h"
-#include "game/CPicturePrefetch.h"
 #include "game/GameConstants.h"
 #include "game/GameItems.h"
 #include "game/GameStrings.h"
@@ -24,6 +23,7 @@
 
 class C3DObject;
 class C3DTexture;
+class CPicturePrefetch;
 class CVelmorFont;
 class CVelmorMessage;
 
@@ -160,18 +160,19 @@ class CBrivantaWorld : public CWorld {
   // failure traces operation, the file and why.
   int32_t ReplaceFile(uint32_t save, const char* operation, const uint8_t* data, size_t size);
 
-  // Loading steps, in their order.
+  // Loading steps, in their order: the resources, with the pictures from a prefetch of their
+  // own when it decoded them.
   int32_t LoadResources(void* surface, uint16_t width, uint16_t height, uint8_t colorDepth,
                         bool fullscreen, ORIENTATION orientation, bool desktop, uint32_t deviceId,
                         const char* path);
   int32_t LoadFont();
-  int32_t LoadMessageBox();
+  int32_t LoadMessageBox(const CPicturePrefetch& prefetch);
   int32_t LoadFlags();
-  int32_t LoadBackground(uint16_t width, uint16_t height);
-  int32_t LoadTableTextures();
-  int32_t LoadButtonTextures();
-  int32_t LoadCardTextures();
-  int32_t LoadCardPictures();
+  int32_t LoadBackground(const CPicturePrefetch& prefetch, uint16_t width, uint16_t height);
+  int32_t LoadTableTextures(const CPicturePrefetch& prefetch);
+  int32_t LoadButtonTextures(const CPicturePrefetch& prefetch);
+  int32_t LoadCardTextures(const CPicturePrefetch& prefetch);
+  int32_t LoadCardPictures(const CPicturePrefetch& prefetch);
   void PlaceItems();
   void OpenRestoreQuestion();
 
@@ -196,5 +197,4 @@ class CBrivantaWorld : public CWorld {
   uint32_t m_dwFailedSaves;                   // SAVE_FAILED_* of the last Unload
   uint32_t m_dwUnreadFiles;                   // SAVE_FAILED_* of the files there but unread
   uint8_t m_tabPointUsed[TOUCH_POINT_IDS];    // fingers known to be down
-  CPicturePrefetch m_prefetch;                // only while Load runs
 };
