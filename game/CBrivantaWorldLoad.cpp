@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine3d/C3DEngine.h"
+#include "engine3d/C3DTexture.h"
 #include "foundation/Angles.h"
 #include "foundation/CUtilsParameters.h"
 #include "foundation/Random.h"
@@ -22,8 +23,8 @@
 
 namespace {
 
-// TEXTURE_MIN_LINEAR | TEXTURE_MAG_LINEAR | TEXTURE_ALPHA, the format of every game texture.
-constexpr uint32_t GAME_TEXTURE_FORMAT = 0x52;
+// The format of every game texture.
+constexpr uint32_t GAME_TEXTURE_FORMAT = TEXTURE_MIN_LINEAR | TEXTURE_MAG_LINEAR | TEXTURE_ALPHA;
 
 constexpr PICTURE_SETTING MESSAGE_BOX_PARAM[MESSAGE_BOX_TEXTURE_COUNT] = {
     {"MESSAGE_BOX", "DLG_UPPER_LEFT_TEXTURE_FILE_NAME", "dlg_up_left.png"},
