@@ -186,8 +186,19 @@ class CBrivantaWorld : public CWorld {
   void RenderTexts();
   void RenderChips();
   void RenderButtons();
+  // The cards of the state: one step per state that shows them.
   void RenderCards();
-  void RenderCard(uint32_t i);
+  void RenderSlidingCards();
+  void RenderTurningCards();
+  void RenderHoldCards();
+  void RenderResultCards();
+  // A card's face, its matrix and its drawing.
+  C3DTexture* CardFace(const CARD_ITEM& card) const;
+  void PlaceCard(float x, float y);
+  void DrawCard(C3DTexture* texture);
+  void DrawCardShadow();
+  // The card's face in its place (raise further along x), tilted, on its shadow when asked.
+  void RenderCardFace(const CARD_ITEM& card, float raise, bool shadow);
   void RenderFlags();
   void RenderHelp();
 
