@@ -7,33 +7,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <string>
 #include <vector>
 
-#include "engine3d/C3DTexture.h"
 #include "foundation/CWorld.h"
 #include "foundation/ResPacker.h"
 #include "foundation/SharedInfos.h"
 #include "game/CPicturePrefetch.h"
+#include "tests/fuzz/FuzzPackage.h"
+#include "tests/game/ReadPicture.h"
 
 namespace {
-
-constexpr size_t MAX_FUZZ_NAME = 15;
-
-// What a texture's reader hands to its upload.
-class CReadPicture : public C3DTexture {
- public:
-  int32_t MakeTextureFromRaw(uint16_t width, uint16_t height, uint8_t bitsPerPixel,
-                             const void* pixels, uint32_t, const char* name) override {
-    m_wWidth = width;
-    m_wHeight = height;
-    m_bBitsPerPixel = bitsPerPixel;
-    const uint8_t* const bytes = static_cast<const uint8_t*>(pixels);
-    m_pixels.assign(bytes, bytes + size_t{width} * height * (bitsPerPixel / 8u));
-    return C3DTexture::MakeTextureFromRaw(width, height, bitsPerPixel, pixels, 0, name);
-  }
-  std::vector<uint8_t> m_pixels;
-};
 
 void Check(bool ok, const char* what) {
   if (ok) return;
@@ -60,19 +43,17 @@ void CheckAsTheLoadingReadsIt(const CPicturePrefetch& prefetch, const PICTURE_SE
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 2) return 0;
-  const size_t nameLength = data[0] % (MAX_FUZZ_NAME + 1);
-  if (size < 1 + nameLength + 1) return 0;
-  const std::string name(reinterpret_cast<const char*>(data + 1), nameLength);
-  std::vector<uint8_t> package(data + 1 + nameLength, data + size);
+  FUZZ_PACKAGE input;
+  if (!SplitFuzzPackage(data, size, &input)) return 0;
+  const char* const name = input.m_name.c_str();
 
   static CWorld world;
   SHARED_INFOS* const shared = world.GetSharedInfos();
-  shared->m_resPacker.m_pFile = fmemopen(package.data(), package.size(), "rb");
+  shared->m_resPacker.m_pFile = fmemopen(input.m_package.data(), input.m_package.size(), "rb");
   if (!shared->m_resPacker.m_pFile) return 0;
   // Without a settings reader each picture is named by its default.
   const std::vector<PICTURE_SETTING> settings = {
-      {"FUZZ", "NAME", name.c_str()}, {"FUZZ", "A", "a.png"}, {"FUZZ", "SAME", name.c_str()}};
+      {"FUZZ", "NAME", name}, {"FUZZ", "A", "a.png"}, {"FUZZ", "SAME", name}};
   CPicturePrefetch prefetch;
   prefetch.Start(shared, settings);
   prefetch.Finish();

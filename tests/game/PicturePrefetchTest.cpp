@@ -10,31 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "engine3d/C3DTexture.h"
 #include "foundation/CUtilsParametersStatic.h"
 #include "foundation/CWorld.h"
 #include "foundation/EmbeddedSettings.h"
 #include "foundation/ResPacker.h"
 #include "game/CPicturePrefetch.h"
+#include "tests/game/ReadPicture.h"
+#include "tests/support/AddressSpace.h"
 #include "tests/support/FileContents.h"
 #include "tests/support/TempDir.h"
 
 namespace {
-
-// What a texture's reader hands to its upload.
-class CReadPicture : public C3DTexture {
- public:
-  int32_t MakeTextureFromRaw(uint16_t width, uint16_t height, uint8_t bitsPerPixel,
-                             const void* pixels, uint32_t, const char* name) override {
-    m_wWidth = width;
-    m_wHeight = height;
-    m_bBitsPerPixel = bitsPerPixel;
-    const uint8_t* const bytes = static_cast<const uint8_t*>(pixels);
-    m_pixels.assign(bytes, bytes + size_t{width} * height * (bitsPerPixel / 8u));
-    return C3DTexture::MakeTextureFromRaw(width, height, bitsPerPixel, pixels, 0, name);
-  }
-  std::vector<uint8_t> m_pixels;
-};
 
 using Bytes = std::vector<uint8_t>;
 
@@ -50,17 +36,6 @@ Bytes PackageOf(const std::string& name, uint32_t size, const Bytes& data) {
   bytes.insert(bytes.end(), name.begin(), name.end());
   bytes.insert(bytes.end(), data.begin(), data.end());
   return bytes;
-}
-
-// Address space in use, in bytes.
-size_t AddressSpaceInUse() {
-  FILE* const statm = fopen("/proc/self/statm", "r");
-  unsigned long pages = 0;
-  if (statm) {
-    if (fscanf(statm, "%lu", &pages) != 1) pages = 0;
-    fclose(statm);
-  }
-  return pages * static_cast<size_t>(sysconf(_SC_PAGESIZE));
 }
 
 class PicturePrefetch : public ::testing::Test {
