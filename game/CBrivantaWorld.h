@@ -152,8 +152,7 @@ class CBrivantaWorld : public CWorld {
   void DrawBackdrop();
   // The file of a save (SAVE_FAILED_*).
   const char* FilePath(uint32_t save) const;
-  // Reads the file of the save as ReadGameFile does and notes whether it could
-  // not be read.
+  // Reads the file of the save as ReadGameFile does and notes whether it could not be read.
   int32_t ReadFile(uint32_t save, uint8_t* buffer, size_t capacity, size_t* size);
   int32_t ReadSavedGameFile(SAVED_GAME* game);
   // Replaces the file of the save with size bytes of data, unless it could not be read; a
