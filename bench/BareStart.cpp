@@ -88,7 +88,9 @@ struct JPEG_FAILURE {
   jmp_buf m_jump;
 };
 
-void LeaveJpeg(j_common_ptr info) { longjmp(reinterpret_cast<JPEG_FAILURE*>(info->err)->m_jump, 1); }
+void LeaveJpeg(j_common_ptr info) {
+  longjmp(reinterpret_cast<JPEG_FAILURE*>(info->err)->m_jump, 1);
+}
 
 template <typename PICTURE>
 bool ReadJpeg(jpeg_decompress_struct* info, JPEG_FAILURE* failure, PICTURE* picture) {
@@ -206,10 +208,10 @@ bool CBareStart::StartEgl() {
   if (m_display == EGL_NO_DISPLAY || !eglInitialize(m_display, nullptr, nullptr) ||
       !eglBindAPI(EGL_OPENGL_ES_API))
     return Fail("no EGL display");
-  static const EGLint WANTED[] = {
-      EGL_RED_SIZE,     5,  EGL_GREEN_SIZE,   6,               EGL_BLUE_SIZE,       5,
-      EGL_DEPTH_SIZE,   16, EGL_STENCIL_SIZE, 8,               EGL_SURFACE_TYPE,    EGL_PBUFFER_BIT,
-      EGL_RENDERABLE_TYPE, EGL_OPENGL_ES_BIT, EGL_NONE};
+  static const EGLint WANTED[] = {EGL_RED_SIZE, 5, EGL_GREEN_SIZE, 6, EGL_BLUE_SIZE, 5,
+                                  EGL_DEPTH_SIZE, 16, EGL_STENCIL_SIZE, 8,
+                                  EGL_SURFACE_TYPE, EGL_PBUFFER_BIT,
+                                  EGL_RENDERABLE_TYPE, EGL_OPENGL_ES_BIT, EGL_NONE};
   EGLConfig configs[MAX_CONFIGS];
   EGLint count = 0;
   if (!eglChooseConfig(m_display, WANTED, configs, MAX_CONFIGS, &count))

@@ -138,7 +138,8 @@ bool RunGameStart(CGameStages* stages, std::vector<uint16_t>* frame, std::string
   stages->m_dFrame = eBenchSeconds();
   stages->m_dCpuFrame = eBenchProcessorSeconds();
   eSetRenderListener(nullptr);
-  if (started) frame->assign(screen->GetPixels(), screen->GetPixels() + size_t{SCREEN_WIDTH} * SCREEN_HEIGHT);
+  const uint16_t* const pixels = screen ? screen->GetPixels() : nullptr;
+  if (started) frame->assign(pixels, pixels + size_t{SCREEN_WIDTH} * SCREEN_HEIGHT);
   world->Unload();
   eSetClock(nullptr);
   if (!started) *error = "the game did not start";
@@ -418,12 +419,14 @@ void PrintInProcess(const CFigures& figures) {
   figures.Line("  frame drawn and read back", "BM_BareStart", "frame");
   figures.Line("  processor time, all threads", "BM_BareStart", "cpu");
   figures.Line("bare EGL start (display to context current)", "BM_BareEglStart");
-  figures.Line("without shader cache: game start to first frame", "BM_GameStartNoShaderCache");
-  figures.Line("without shader cache: bare start to first frame", "BM_BareStartNoShaderCache");
+  figures.Line("game start to first frame, without shader cache", "BM_GameStartNoShaderCache");
+  figures.Line("  first frame", "BM_GameStartNoShaderCache", "frame");
+  figures.Line("bare start to first frame, without shader cache", "BM_BareStartNoShaderCache");
+  figures.Line("  frame drawn and read back", "BM_BareStartNoShaderCache", "frame");
   figures.Ratio("ratio game start / bare start", "BM_GameStart", nullptr, "BM_BareStart", nullptr);
   figures.Ratio("ratio game start / bare start, processor time", "BM_GameStart", "cpu",
                 "BM_BareStart", "cpu");
-  figures.Ratio("ratio game start / bare start, without shader cache",
+  figures.Ratio("ratio game start / bare start, no shader cache",
                 "BM_GameStartNoShaderCache", nullptr, "BM_BareStartNoShaderCache", nullptr);
   figures.Ratio("ratio bare start / bare EGL start", "BM_BareStart", nullptr, "BM_BareEglStart",
                 nullptr);
@@ -432,23 +435,22 @@ void PrintInProcess(const CFigures& figures) {
 }
 
 void PrintPrograms(const CFigures& figures) {
-  printf("\nAs programs (medians of the runs, each from its spawn):\n");
   const char* const SUFFIX[] = {"", "NoShaderCache"};
   for (const char* suffix : SUFFIX) {
     const std::string game = std::string("BM_GameProgram") + suffix;
     const std::string bare = std::string("BM_BareProgram") + suffix;
-    const std::string cache = suffix[0] ? ", without shader cache" : "";
-    figures.Line("brivanta --headless: first frame shown" + cache, game.c_str());
-    figures.Line("brivanta --headless: exit" + cache, game.c_str(), "exit");
-    figures.Line("brivanta --headless: processor time to exit" + cache, game.c_str(), "cpu");
-    figures.Line("bare_start: first frame shown" + cache, bare.c_str());
-    figures.Line("bare_start: exit" + cache, bare.c_str(), "exit");
-    figures.Line("bare_start: processor time to exit" + cache, bare.c_str(), "cpu");
-    figures.Ratio("ratio first frame shown, game / bare" + cache, game.c_str(), nullptr,
-                  bare.c_str(), nullptr);
-    figures.Ratio("ratio exit, game / bare" + cache, game.c_str(), "exit", bare.c_str(), "exit");
-    figures.Ratio("ratio processor time, game / bare" + cache, game.c_str(), "cpu", bare.c_str(),
-                  "cpu");
+    printf("\nAs programs (medians of the runs, each from its spawn)%s:\n",
+           suffix[0] ? ", without Mesa's shader cache" : "");
+    figures.Line("brivanta --headless: first frame shown", game.c_str());
+    figures.Line("brivanta --headless: exit", game.c_str(), "exit");
+    figures.Line("brivanta --headless: processor time to exit", game.c_str(), "cpu");
+    figures.Line("bare_start: first frame shown", bare.c_str());
+    figures.Line("bare_start: exit", bare.c_str(), "exit");
+    figures.Line("bare_start: processor time to exit", bare.c_str(), "cpu");
+    figures.Ratio("ratio first frame shown, game / bare", game.c_str(), nullptr, bare.c_str(),
+                  nullptr);
+    figures.Ratio("ratio exit, game / bare", game.c_str(), "exit", bare.c_str(), "exit");
+    figures.Ratio("ratio processor time, game / bare", game.c_str(), "cpu", bare.c_str(), "cpu");
   }
 }
 

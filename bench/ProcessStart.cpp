@@ -70,10 +70,9 @@ bool ShotCreated(int watch, const std::string& shot) {
   }
 }
 
-// Watches the run of pid until it exits or the time is up.
-bool Watch(pid_t pid, int watch, const std::string& shot, double spawned, PROCESS_TIMES* times) {
-  const int process = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
-  if (process < 0) return false;
+// Watches the run of a process (its pidfd) until it exits or the time is up.
+bool Watch(int process, int watch, const std::string& shot, double spawned,
+           PROCESS_TIMES* times) {
   times->m_dShown = -1.0;
   bool exited = false;
   while (!exited && eBenchSeconds() - spawned < TIME_LIMIT) {
@@ -84,7 +83,6 @@ bool Watch(pid_t pid, int watch, const std::string& shot, double spawned, PROCES
     exited = (watched[1].revents & POLLIN) != 0;
     if (exited) times->m_dExited = now - spawned;
   }
-  close(process);
   return exited;
 }
 
@@ -155,19 +153,23 @@ bool eTimeProcessStart(const std::vector<std::string>& arguments, const CTempFol
   const double spawned = eBenchSeconds();
   const bool running = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0;
   posix_spawn_file_actions_destroy(&actions);
-  const bool exited = running && Watch(pid, watch, shotName, spawned, times);
+  const int process = running ? static_cast<int>(syscall(SYS_pidfd_open, pid, 0)) : -1;
+  const bool exited = process >= 0 && Watch(process, watch, shotName, spawned, times);
   close(watch);
   if (!running) {
     *error = "cannot run " + arguments[0];
     return false;
   }
+  if (process >= 0) close(process);
   if (!exited) kill(pid, SIGKILL);
   int status = 0;
   rusage usage{};
   wait4(pid, &status, 0, &usage);
   times->m_dCpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                   static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1.0e-6;
-  if (!exited) {
+  if (process < 0) {
+    *error = arguments[0] + " cannot be watched";
+  } else if (!exited) {
     *error = arguments[0] + " did not end within a minute";
   } else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     *error = arguments[0] + " failed: " + Excerpt(errors);

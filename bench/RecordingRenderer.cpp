@@ -96,7 +96,8 @@ class CRecordingScreenObject : public C3DObjectGLESScreen {
     ATTRIBUT record;
     GetSubObjParsing(subObject, &record);
     RECORDED_DRAW draw;
-    draw.m_vertices.assign(m_pVertexBuffer, m_pVertexBuffer + size_t{m_dwNumVertex} * SCREEN_STRIDE);
+    draw.m_vertices.assign(m_pVertexBuffer,
+                           m_pVertexBuffer + size_t{m_dwNumVertex} * SCREEN_STRIDE);
     const uint16_t* const indices = static_cast<const uint16_t*>(GetIndexBuffer());
     draw.m_indices.assign(indices + record.m_dwIndexStart,
                           indices + record.m_dwIndexStart + record.m_dwNumIndex);

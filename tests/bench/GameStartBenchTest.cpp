@@ -12,7 +12,8 @@
 
 namespace {
 
-ProgramResult RunBench(const std::string& filter, const std::vector<std::string>& environment = {}) {
+ProgramResult RunBench(const std::string& filter,
+                       const std::vector<std::string>& environment = {}) {
   ProgramRun run;
   return run.Run({"--benchmark_filter=" + filter, "--benchmark_repetitions=2",
                   "--benchmark_enable_random_interleaving=true"},
