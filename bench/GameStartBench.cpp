@@ -38,7 +38,7 @@
 
 namespace {
 
-constexpr int REPETITIONS = 9;
+constexpr int REPETITIONS = 15;
 constexpr double MS = 1.0e3;
 constexpr char SHOT_NAME[] = "shot.png";
 constexpr char SHADER_CACHE_SWITCH[] = "MESA_SHADER_CACHE_DISABLE";
