@@ -1,5 +1,10 @@
 #include "bench/MedianReporter.h"
 
+#include <unistd.h>
+
+CMedianReporter::CMedianReporter()
+    : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+
 void CMedianReporter::RunBenchmarks(int* argc, char** argv) {
   benchmark::Initialize(argc, argv);
   benchmark::RunSpecifiedBenchmarks(this);

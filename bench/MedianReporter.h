@@ -11,6 +11,8 @@
 
 class CMedianReporter : public benchmark::ConsoleReporter {
  public:
+  // In colour only on a terminal.
+  CMedianReporter();
   // Reads the benchmark flags of the command line and runs every benchmark they select.
   void RunBenchmarks(int* argc, char** argv);
   // The same with the repetitions of all the benchmarks interleaved, so that a drift of the

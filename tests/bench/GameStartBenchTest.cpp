@@ -25,7 +25,7 @@ std::vector<std::string> FigureLines(const std::string& out) {
   std::vector<std::string> lines;
   std::istringstream in(out);
   for (std::string line; std::getline(in, line);) {
-    if (line.rfind("BM_", 0) == 0 || line.find("\x1b") != std::string::npos) continue;
+    if (line.rfind("BM_", 0) == 0) continue;
     const bool time = line.size() > 3 && line.compare(line.size() - 3, 3, " ms") == 0;
     if (time || line.rfind("ratio", 0) == 0) lines.push_back(line);
   }
