@@ -132,11 +132,12 @@ bool Decode(PICTURE* picture) {
 }
 
 bool IsRgb565(EGLDisplay display, EGLConfig config) {
-  EGLint red = 0, green = 0, blue = 0;
-  eglGetConfigAttrib(display, config, EGL_RED_SIZE, &red);
-  eglGetConfigAttrib(display, config, EGL_GREEN_SIZE, &green);
-  eglGetConfigAttrib(display, config, EGL_BLUE_SIZE, &blue);
-  return red == 5 && green == 6 && blue == 5;
+  static const EGLint SIZES[][2] = {{EGL_RED_SIZE, 5}, {EGL_GREEN_SIZE, 6}, {EGL_BLUE_SIZE, 5}};
+  for (const EGLint* size : SIZES) {
+    EGLint bits = 0;
+    if (!eglGetConfigAttrib(display, config, size[0], &bits) || bits != size[1]) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -248,25 +249,24 @@ bool CBareStart::UploadOne(const RECORDED_TEXTURE& texture) {
       if (p.m_name == texture.m_entry) picture = &p;
     }
     if (!picture) return Fail("the package has no " + texture.m_entry);
-    if (picture->m_dwChannels != eBytesPerPixel(texture.m_format) ||
+    if (picture->m_dwChannels != texture.m_bChannels ||
         picture->m_wWidth != texture.m_wWidth || picture->m_wHeight != texture.m_wHeight)
       return Fail("the picture " + texture.m_entry + " is not the one the game uploaded");
     pixels = picture->m_pixels.data();
     bytes = picture->m_pixels.size();
   }
-  if (bytes != size_t{texture.m_wWidth} * texture.m_wHeight * eBytesPerPixel(texture.m_format))
+  const GLenum format = eUploadFormat(texture);
+  if (format == 0 || bytes != size_t{texture.m_wWidth} * texture.m_wHeight * texture.m_bChannels)
     return Fail("a recorded texture has the wrong size");
   GLuint name = 0;
   glGenTextures(1, &name);
   if (texture.m_name >= m_names.size()) m_names.resize(texture.m_name + 1u, 0);
   m_names[texture.m_name] = name;
   glBindTexture(GL_TEXTURE_2D, name);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, texture.m_wrapS);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, texture.m_wrapT);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, texture.m_minFilter);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, texture.m_magFilter);
-  glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(texture.m_format), texture.m_wWidth,
-               texture.m_wHeight, 0, texture.m_format, GL_UNSIGNED_BYTE, pixels);
+  for (size_t i = 0; i < TEXTURE_PARAMETER_COUNT; i++)
+    glTexParameteri(GL_TEXTURE_2D, TEXTURE_PARAMETERS[i], texture.m_parameters[i]);
+  glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), texture.m_wWidth, texture.m_wHeight,
+               0, format, GL_UNSIGNED_BYTE, pixels);
   return true;
 }
 

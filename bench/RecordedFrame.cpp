@@ -77,11 +77,9 @@ void TextureFields(FIELDS& fields, TEXTURE& texture) {
   fields(texture.m_entry);
   fields(texture.m_wWidth);
   fields(texture.m_wHeight);
-  fields(texture.m_format);
-  fields(texture.m_wrapS);
-  fields(texture.m_wrapT);
-  fields(texture.m_minFilter);
-  fields(texture.m_magFilter);
+  fields(texture.m_bChannels);
+  fields(texture.m_bAlpha);
+  fields(texture.m_parameters);
   fields(texture.m_pixels);
 }
 
@@ -137,20 +135,10 @@ constexpr size_t TEXTURE_OFFSET = 16;
 
 }  // namespace
 
-uint32_t eBytesPerPixel(GLenum format) {
-  switch (format) {
-    case GL_ALPHA:
-    case GL_LUMINANCE:
-      return 1;
-    case GL_LUMINANCE_ALPHA:
-      return 2;
-    case GL_RGB:
-      return 3;
-    case GL_RGBA:
-      return 4;
-    default:
-      return 0;
-  }
+GLenum eUploadFormat(const RECORDED_TEXTURE& texture) {
+  static const GLenum FORMATS[] = {0, GL_LUMINANCE, GL_LUMINANCE_ALPHA, GL_RGB, GL_RGBA};
+  if (texture.m_bChannels == 1 && texture.m_bAlpha) return GL_ALPHA;
+  return texture.m_bChannels < 5 ? FORMATS[texture.m_bChannels] : 0;
 }
 
 void eDrawRecorded(const std::vector<RECORDED_DRAW>& draws, const std::vector<GLuint>* names) {

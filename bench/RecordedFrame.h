@@ -24,6 +24,11 @@ struct RECORDED_DRAW {
   bool m_bColorMaterial;
 };
 
+// The texture parameters a recorded texture keeps, in the order of its m_parameters.
+constexpr GLenum TEXTURE_PARAMETERS[] = {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T,
+                                         GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER};
+constexpr size_t TEXTURE_PARAMETER_COUNT = sizeof(TEXTURE_PARAMETERS) / sizeof(GLenum);
+
 // One texture upload: a picture of the package by its entry name, or pixels the program made
 // itself (the font's atlas), kept here.
 struct RECORDED_TEXTURE {
@@ -31,11 +36,9 @@ struct RECORDED_TEXTURE {
   std::string m_entry;
   uint16_t m_wWidth;
   uint16_t m_wHeight;
-  GLenum m_format;  // of the upload and of the texture
-  GLint m_wrapS;
-  GLint m_wrapT;
-  GLint m_minFilter;
-  GLint m_magFilter;
+  uint8_t m_bChannels;  // 1 to 4, 8 bits each
+  bool m_bAlpha;        // one channel is alpha, not luminance
+  GLint m_parameters[TEXTURE_PARAMETER_COUNT];
   std::vector<uint8_t> m_pixels;  // only without an entry: rows packed, bottom row first
 };
 
@@ -44,8 +47,8 @@ struct RECORDED_FRAME {
   std::vector<RECORDED_DRAW> m_draws;
 };
 
-// The bytes a pixel of the format takes; 0 for a format no upload uses.
-uint32_t eBytesPerPixel(GLenum format);
+// The GL format a texture is uploaded in.
+GLenum eUploadFormat(const RECORDED_TEXTURE& texture);
 
 // The draws with the least GL state: what the game's draws run with is set once (no depth
 // test: the game's screen objects draw without it; source-alpha blending), what changes between

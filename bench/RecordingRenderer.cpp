@@ -26,26 +26,6 @@ GLenum ModeOf(uint32_t primitiveType) {
   }
 }
 
-// The GL format the renderer uploads a depth of the texture format in.
-GLenum FormatOf(uint8_t bitsPerPixel, uint32_t format) {
-  switch (bitsPerPixel) {
-    case 8:
-      return (format & TEXTURE_ALPHA) ? GL_ALPHA : GL_LUMINANCE;
-    case 16:
-      return GL_LUMINANCE_ALPHA;
-    case 24:
-      return GL_RGB;
-    default:
-      return GL_RGBA;
-  }
-}
-
-GLint BoundParameter(GLenum name) {
-  GLint value = 0;
-  glGetTexParameteriv(GL_TEXTURE_2D, name, &value);
-  return value;
-}
-
 // A texture that reports its uploads.
 class CRecordingTexture : public C3DTextureGLES {
  public:
@@ -57,17 +37,12 @@ class CRecordingTexture : public C3DTextureGLES {
     if (!g_pListener) return result;
     g_pListener->Uploaded();
     if (result < 0 || !g_pListener->Records()) return result;
+    RECORDED_TEXTURE texture{m_dwTextureID, name ? name : "", width, height,
+                             static_cast<uint8_t>(bitsPerPixel / 8),
+                             (m_dwFormat & TEXTURE_ALPHA) != 0, {}, {}};
     // The upload left the texture bound.
-    RECORDED_TEXTURE texture{m_dwTextureID,
-                             name ? name : "",
-                             width,
-                             height,
-                             FormatOf(bitsPerPixel, m_dwFormat),
-                             BoundParameter(GL_TEXTURE_WRAP_S),
-                             BoundParameter(GL_TEXTURE_WRAP_T),
-                             BoundParameter(GL_TEXTURE_MIN_FILTER),
-                             BoundParameter(GL_TEXTURE_MAG_FILTER),
-                             {}};
+    for (size_t i = 0; i < TEXTURE_PARAMETER_COUNT; i++)
+      glGetTexParameteriv(GL_TEXTURE_2D, TEXTURE_PARAMETERS[i], &texture.m_parameters[i]);
     if (!name) {
       const uint8_t* const bytes = static_cast<const uint8_t*>(pixels);
       texture.m_pixels.assign(bytes, bytes + size_t{width} * height * (bitsPerPixel / 8u));
