@@ -158,7 +158,7 @@ BENCHMARK(BM_BareGlFrame)->Unit(benchmark::kMillisecond)->Repetitions(REPETITION
 
 int main(int argc, char** argv) {
   CMedianReporter reporter;
-  reporter.RunInterleaved(&argc, argv, REPETITIONS);
+  reporter.RunInterleaved(argc, argv);
   const double game = reporter.Median("BM_GameFrame");
   const double empty = reporter.Median("BM_EmptyFrame");
   const double bare = reporter.Median("BM_BareGlFrame");

@@ -459,7 +459,7 @@ void PrintPrograms(const CFigures& figures) {
 int main(int argc, char** argv) {
   RegisterAll();
   CMedianReporter reporter;
-  reporter.RunInterleaved(&argc, argv, REPETITIONS);
+  reporter.RunInterleaved(argc, argv, REPETITIONS);
   const CFigures figures(reporter);
   const bool good = figures.AllGood();
   if (Recording().m_error.empty()) {

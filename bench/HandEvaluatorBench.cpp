@@ -119,7 +119,7 @@ bool PrintFigures(const CMedianReporter& reporter) {
 
 int main(int argc, char** argv) {
   CMedianReporter reporter;
-  reporter.RunInterleaved(&argc, argv, REPETITIONS);
+  reporter.RunInterleaved(argc, argv, REPETITIONS);
   const bool good = PrintFigures(reporter);
   benchmark::Shutdown();
   return good ? 0 : 1;

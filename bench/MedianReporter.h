@@ -1,6 +1,6 @@
 #pragma once
 // The console reporter of every benchmark here, which also keeps the median real time of each
-// benchmark run with repetitions, by its function name.
+// benchmark run with repetitions, by its function name, and which benchmarks reported an error.
 
 #include <benchmark/benchmark.h>
 
@@ -15,13 +15,15 @@ class CMedianReporter : public benchmark::ConsoleReporter {
   CMedianReporter();
   // Reads the benchmark flags of the command line and runs every benchmark they select.
   void RunBenchmarks(int* argc, char** argv);
-  // The same with the repetitions of all the benchmarks interleaved, so that a drift of the
-  // machine weighs on all alike, and repetitions of each unless it sets its own; flags on the
-  // command line still decide.
-  void RunInterleaved(int* argc, char** argv, int repetitions);
+  // The same with the repetitions of all benchmarks interleaved, so that a drift of the machine
+  // weighs on all alike, and, when repetitions is not 0, that many repetitions of each that
+  // sets none of its own; later flags on the command line still decide.
+  void RunInterleaved(int argc, char** argv, int repetitions = 0);
   void ReportRuns(const std::vector<Run>& runs) override;
-  // The median of the benchmark in its time unit; 0 when it did not run.
+  // The median of the benchmark in its time unit; 0 when it did not run or reported an error.
   double Median(const char* name) const;
+  // Whether any benchmark reported an error.
+  bool Failed() const { return !m_failures.empty(); }
 
   // Whether a run of the benchmark was reported.
   bool Ran(const char* name) const { return m_ran.count(name) != 0; }

@@ -21,7 +21,7 @@ bool WriteBytes(FILE* file, const void* context) {
 }  // namespace
 
 int32_t ReadGameFile(const char* path, uint8_t* buffer, size_t capacity, size_t* size) {
-  FILE* file = fopen(path, "rb");
+  FILE* file = FileOpenRegular(path, "rb");
   if (!file) return RESULT_FAILED;
   *size = fread(buffer, 1, capacity, file);
   const bool failed = ferror(file) != 0;

@@ -13,6 +13,8 @@
 #include "tests/game/CardNotation.h"
 #include "tests/game/GameWorldFixture.h"
 #include "tests/support/FileContents.h"
+#include "tests/support/FolderEntries.h"
+#include "tests/support/NoFreeDescriptor.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -343,16 +345,16 @@ TEST_F(GameFiles, FailedWriteKeepsTheOldFile) {
       SavedGameFixture().Head(GAME_STATE_HOLD, 7, 1, 0, 1).Cards("AS 7D AH 2C 9S", NO_HOLDS).bytes;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string temp = c.path + ".tmp";
     WriteFileBytes(c.path, old);
-    ASSERT_EQ(mkdir(temp.c_str(), 0700), 0);
-    c.write();
+    {
+      const NoFreeDescriptor noTemporary;
+      c.write();
+    }
     EXPECT_EQ(ReadFileBytes(c.path), old);
 
-    ASSERT_EQ(rmdir(temp.c_str()), 0);
     c.write();
     EXPECT_NE(ReadFileBytes(c.path), old);
-    EXPECT_FALSE(Exists(temp));
+    EXPECT_FALSE(HoldsTemporaryOf(c.path));
   }
 }
 
