@@ -1,8 +1,9 @@
 // Times the hand evaluator over all 2,598,960 five-card hands of the deck against the same loop
 // over the same hands with a stand-in that does not evaluate (it only takes the hand, which the
-// compiler must then build in memory, and answers a rank of its first card), the repetitions
-// of the two interleaved. Prints both medians, the evaluator's own cost (their difference) and
-// their ratio, and how many hands fall in each rank (which the standard counts confirm).
+// compiler must then build in memory, and answers a number made from its first card), the
+// repetitions of the two interleaved. Prints both medians, the evaluator's own cost (their
+// difference) and their ratio, and how many hands fall in each rank (which the standard counts
+// confirm).
 
 #include <benchmark/benchmark.h>
 
