@@ -1,7 +1,5 @@
 #include "host/platform/CWindowPresenter.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -11,6 +9,7 @@
 #include "host/platform/CAlertSheet.h"
 #include "host/platform/CApplicationDriver.h"
 #include "host/platform/CLetterbox.h"
+#include "host/platform/CSdlLibrary.h"
 #include "host/platform/CTimerRegistry.h"
 
 namespace {
@@ -36,15 +35,15 @@ int32_t WaitMilliseconds(double now, double due) {
 }  // namespace
 
 void CWindowPresenter::SDL_DELETER::operator()(SDL_Window* window) const {
-  SDL_DestroyWindow(window);
+  CSdlLibrary::Get()->DestroyWindow(window);
 }
 
 void CWindowPresenter::SDL_DELETER::operator()(SDL_Renderer* renderer) const {
-  SDL_DestroyRenderer(renderer);
+  CSdlLibrary::Get()->DestroyRenderer(renderer);
 }
 
 void CWindowPresenter::SDL_DELETER::operator()(SDL_Texture* texture) const {
-  SDL_DestroyTexture(texture);
+  CSdlLibrary::Get()->DestroyTexture(texture);
 }
 
 CWindowPresenter::CWindowPresenter()
@@ -53,13 +52,15 @@ CWindowPresenter::CWindowPresenter()
       m_bStarted(false),
       m_bPressed(false),
       m_bMinimised(false),
-      m_pDriver(nullptr) {}
+      m_pDriver(nullptr),
+      m_pSdl(nullptr) {}
 
 CWindowPresenter::~CWindowPresenter() { Close(); }
 
 int32_t CWindowPresenter::Run(CApplication* application) {
-  if (!Open()) {
-    std::fprintf(stderr, "cannot open a window: %s\n", SDL_GetError());
+  std::string failure;
+  if (!Open(&failure)) {
+    std::fprintf(stderr, "cannot open a window: %s\n", failure.c_str());
     Close();
     return EXIT_NO_WINDOW;
   }
@@ -73,15 +74,19 @@ int32_t CWindowPresenter::Run(CApplication* application) {
   return driver.GetExitStatus();
 }
 
-bool CWindowPresenter::Open() {
+bool CWindowPresenter::Open(std::string* failure) {
+  m_pSdl = CSdlLibrary::Load(failure);
+  if (m_pSdl == nullptr) return false;
   // The window surface is drawn in software: SDL makes no GL context of its own for it.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
-  m_bStarted = true;
-  m_window.reset(SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                  WINDOW_WIDTH, WINDOW_HEIGHT, SDL_WINDOW_RESIZABLE));
-  if (!m_window) return false;
-  m_renderer.reset(SDL_CreateRenderer(m_window.get(), -1, SDL_RENDERER_SOFTWARE));
+  m_pSdl->SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  m_bStarted = m_pSdl->Init(SDL_INIT_VIDEO) == 0;
+  if (m_bStarted) {
+    m_window.reset(m_pSdl->CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_UNDEFINED,
+                                        SDL_WINDOWPOS_UNDEFINED, WINDOW_WIDTH, WINDOW_HEIGHT,
+                                        SDL_WINDOW_RESIZABLE));
+  }
+  if (m_window) m_renderer.reset(m_pSdl->CreateRenderer(m_window.get(), -1, SDL_RENDERER_SOFTWARE));
+  if (!m_renderer) *failure = m_pSdl->GetError();
   return m_renderer != nullptr;
 }
 
@@ -89,7 +94,7 @@ void CWindowPresenter::Close() {
   m_texture.reset();
   m_renderer.reset();
   m_window.reset();
-  if (m_bStarted) SDL_Quit();
+  if (m_bStarted) m_pSdl->Quit();
   m_bStarted = false;
 }
 
@@ -103,11 +108,10 @@ void CWindowPresenter::HandleEvents() {
   const double now = Now();
   const double due = CTimerRegistry::Instance().GetNextDue(now);
   SDL_Event event;
-  const int got = std::isinf(due) ? SDL_WaitEvent(&event)
-                                  : SDL_WaitEventTimeout(&event, WaitMilliseconds(now, due));
+  const int got = m_pSdl->WaitEventTimeout(&event, WaitMilliseconds(now, due));
   if (got == 0) return;
   Handle(event);
-  while (!m_pDriver->IsEnded() && SDL_PollEvent(&event) != 0) Handle(event);
+  while (!m_pDriver->IsEnded() && m_pSdl->PollEvent(&event) != 0) Handle(event);
 }
 
 void CWindowPresenter::Handle(const SDL_Event& event) {
@@ -165,7 +169,7 @@ bool CWindowPresenter::ScreenPointAt(int32_t wx, int32_t wy, bool clamp,
                                      SCREEN_POINT* point) const {
   int width = 0;
   int height = 0;
-  SDL_GetWindowSize(m_window.get(), &width, &height);
+  m_pSdl->GetWindowSize(m_window.get(), &width, &height);
   const CLetterbox box(width, height, m_picture.GetWidth(), m_picture.GetHeight());
   int32_t px = 0;
   int32_t py = 0;
@@ -184,28 +188,28 @@ void CWindowPresenter::Present() {
   if (!UpdateTexture()) return;
   int width = 0;
   int height = 0;
-  SDL_GetWindowSize(m_window.get(), &width, &height);
+  m_pSdl->GetWindowSize(m_window.get(), &width, &height);
   const CLetterbox box(width, height, m_picture.GetWidth(), m_picture.GetHeight());
   const SDL_Rect place{box.GetX(), box.GetY(), box.GetWidth(), box.GetHeight()};
-  SDL_SetRenderDrawColor(m_renderer.get(), 0, 0, 0, SDL_ALPHA_OPAQUE);
-  SDL_RenderClear(m_renderer.get());
-  SDL_RenderCopy(m_renderer.get(), m_texture.get(), nullptr, &place);
-  SDL_RenderPresent(m_renderer.get());
+  m_pSdl->SetRenderDrawColor(m_renderer.get(), 0, 0, 0, SDL_ALPHA_OPAQUE);
+  m_pSdl->RenderClear(m_renderer.get());
+  m_pSdl->RenderCopy(m_renderer.get(), m_texture.get(), nullptr, &place);
+  m_pSdl->RenderPresent(m_renderer.get());
 }
 
 bool CWindowPresenter::UpdateTexture() {
   const uint16_t width = m_picture.GetWidth();
   const uint16_t height = m_picture.GetHeight();
   if (!m_texture || width != m_wTextureWidth || height != m_wTextureHeight) {
-    m_texture.reset(SDL_CreateTexture(m_renderer.get(), SDL_PIXELFORMAT_RGB565,
-                                      SDL_TEXTUREACCESS_STREAMING, width, height));
+    m_texture.reset(m_pSdl->CreateTexture(m_renderer.get(), SDL_PIXELFORMAT_RGB565,
+                                          SDL_TEXTUREACCESS_STREAMING, width, height));
     if (!m_texture) return false;
-    SDL_SetTextureScaleMode(m_texture.get(), SDL_ScaleModeNearest);
+    m_pSdl->SetTextureScaleMode(m_texture.get(), SDL_ScaleModeNearest);
     m_wTextureWidth = width;
     m_wTextureHeight = height;
   }
-  return SDL_UpdateTexture(m_texture.get(), nullptr, m_picture.GetPixels(),
-                           width * static_cast<int>(sizeof(uint16_t))) == 0;
+  return m_pSdl->UpdateTexture(m_texture.get(), nullptr, m_picture.GetPixels(),
+                               width * static_cast<int>(sizeof(uint16_t))) == 0;
 }
 
 void CWindowPresenter::AnswerAlerts() {
@@ -233,9 +237,9 @@ int32_t CWindowPresenter::AskButton(const CAlertSheet& sheet) const {
                                buttons.data(),
                                nullptr};
   int pressed = -1;
-  if (SDL_ShowMessageBox(&box, &pressed) != 0) {
+  if (m_pSdl->ShowMessageBox(&box, &pressed) != 0) {
     std::fprintf(stderr, "cannot show the alert \"%s\": %s\n", sheet.GetTitle().c_str(),
-                 SDL_GetError());
+                 m_pSdl->GetError());
   }
   // Closed without a button, or not shown: the default button answers.
   return pressed >= 0 ? pressed : sheet.GetDefaultButton();

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "host/platform/CLandscapePicture.h"
 #include "host/platform/CPresenter.h"
@@ -15,6 +16,7 @@ union SDL_Event;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Window;
+struct SDL_FUNCTIONS;
 
 class CWindowPresenter : public CPresenter {
  public:
@@ -30,8 +32,8 @@ class CWindowPresenter : public CPresenter {
     void operator()(SDL_Texture* texture) const;
   };
 
-  // SDL, the window and its renderer; false when one cannot be made.
-  bool Open();
+  // SDL, the window and its renderer; false with what failed when one cannot be made.
+  bool Open(std::string* failure);
   void Close();
   // One turn of the loop: the events until the next timer falls due, then the timers and
   // the drawing pass, then the alerts.
@@ -58,4 +60,5 @@ class CWindowPresenter : public CPresenter {
   bool m_bMinimised;              // the window is minimised and the application suspended
   CLandscapePicture m_picture;    // the picture shown
   CApplicationDriver* m_pDriver;  // while running
+  const SDL_FUNCTIONS* m_pSdl;    // once loaded
 };

@@ -2,12 +2,14 @@
 // of their own: start-up and its log, scripted play checked on shots, the files kept between
 // runs, and the failures a player can meet.
 
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -297,6 +299,43 @@ TEST(HostSession, ScriptErrorsNameTheirLine) {
   EXPECT_NE(result.err.find("session.script:3:"), std::string::npos) << result.err;
   // Nothing of the game ran.
   EXPECT_EQ(run.Log().find("# GLOBAL_WORLD::Load"), std::string::npos) << run.Log();
+}
+
+// The shared objects the dynamic loader initialised in a run, from its LD_DEBUG=libs trace
+// written into folder.
+std::vector<std::string> LoadedLibraries(const std::string& folder) {
+  std::vector<std::string> loaded;
+  DIR* const dir = opendir(folder.c_str());
+  if (dir == nullptr) return loaded;
+  const std::string marker = "calling init: ";
+  while (const dirent* entry = readdir(dir)) {
+    std::istringstream in(ReadFileText(folder + "/" + entry->d_name));
+    for (std::string line; std::getline(in, line);) {
+      const size_t at = line.find(marker);
+      if (at != std::string::npos) loaded.push_back(line.substr(at + marker.size()));
+    }
+  }
+  closedir(dir);
+  return loaded;
+}
+
+TEST(HostSession, AHeadlessRunLoadsNoWindowLibrary) {
+  ProgramRun run;
+  run.InstallPackage();
+  const std::string trace = run.WorkFile("loader");
+  ASSERT_EQ(mkdir(trace.c_str(), 0755), 0);
+  const ProgramResult result = run.Run({"--headless", "--script", "-"},
+                                       {"LD_DEBUG=libs", "LD_DEBUG_OUTPUT=" + trace + "/ld"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const std::vector<std::string> loaded = LoadedLibraries(trace);
+  const auto any = [&](const char* name) {
+    return std::any_of(loaded.begin(), loaded.end(), [&](const std::string& path) {
+      return path.find(name) != std::string::npos;
+    });
+  };
+  ASSERT_TRUE(any("/libEGL.so")) << "no loader trace";
+  EXPECT_FALSE(any("/libSDL2")) << "SDL2 loaded";
+  EXPECT_FALSE(any("/libX11.so")) << "libX11 loaded";
 }
 
 TEST(HostSession, HelpAndUnknownOptions) {

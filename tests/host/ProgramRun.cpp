@@ -16,29 +16,38 @@ extern char** environ;
 
 namespace {
 
-// How long a run may take before it counts as hung: 120 s.
-constexpr int PATIENCE_STEPS = 12000;
+constexpr int PATIENCE_STEPS_PER_SECOND = 100;
 constexpr useconds_t PATIENCE_STEP_MICROS = 10000;
+
+// The name of an environment entry, "=" included when it has one.
+std::string EntryName(const std::string& entry) {
+  const size_t equals = entry.find('=');
+  return equals == std::string::npos ? entry + "=" : entry.substr(0, equals + 1);
+}
 
 // Sets up the child's standard streams and environment, then runs the program.
 [[noreturn]] void RunChild(const std::vector<std::string>& arguments,
                            const std::vector<std::string>& environment, const std::string& out,
-                           const std::string& err) {
+                           const std::string& err, const ChildSetup& setup) {
   freopen("/dev/null", "r", stdin);
   freopen(out.c_str(), "w", stdout);
   freopen(err.c_str(), "w", stderr);
+  if (setup && !setup()) _exit(CHILD_SETUP_FAILED);
   std::vector<char*> argv;
   for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
-  // The entries given first, then the inherited ones they do not replace.
-  std::vector<std::string> env = environment;
+  // The entries given that set a value first, then the inherited ones they do not name.
+  std::vector<std::string> env;
+  for (const std::string& given : environment) {
+    if (given.find('=') != std::string::npos) env.push_back(given);
+  }
   for (char** e = environ; *e; ++e) {
     const std::string entry = *e;
-    const std::string name = entry.substr(0, entry.find('=') + 1);
-    const bool replaced =
+    const std::string name = EntryName(entry);
+    const bool named =
         std::any_of(environment.begin(), environment.end(),
-                    [&](const std::string& given) { return given.rfind(name, 0) == 0; });
-    if (!replaced) env.push_back(entry);
+                    [&](const std::string& given) { return EntryName(given) == name; });
+    if (!named) env.push_back(entry);
   }
   std::vector<char*> envp;
   for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
@@ -73,30 +82,36 @@ ProgramResult ProgramRun::RunScript(const std::string& script,
 }
 
 ProgramResult ProgramRun::Run(const std::vector<std::string>& arguments,
-                              const std::vector<std::string>& environment) const {
+                              const std::vector<std::string>& environment,
+                              const ChildSetup& setup) const {
   ProgramResult result;
-  result.status = Wait(Start(arguments, environment));
-  result.out = ReadFileText(m_dir.File("stdout.txt"));
-  result.err = ReadFileText(m_dir.File("stderr.txt"));
+  result.status = Wait(Start(arguments, environment, setup));
+  result.out = Out();
+  result.err = Err();
   return result;
 }
 
+std::string ProgramRun::Out() const { return ReadFileText(m_dir.File("stdout.txt")); }
+
+std::string ProgramRun::Err() const { return ReadFileText(m_dir.File("stderr.txt")); }
+
 pid_t ProgramRun::Start(const std::vector<std::string>& arguments,
-                        const std::vector<std::string>& environment) const {
+                        const std::vector<std::string>& environment,
+                        const ChildSetup& setup) const {
   std::vector<std::string> all = {BRIVANTA_PROGRAM_PATH};
   all.insert(all.end(), arguments.begin(), arguments.end());
   std::vector<std::string> env = {"BRIVANTA_DATA_DIR=" + m_data};
   env.insert(env.end(), environment.begin(), environment.end());
   fflush(nullptr);
   const pid_t child = fork();
-  if (child == 0) RunChild(all, env, m_dir.File("stdout.txt"), m_dir.File("stderr.txt"));
+  if (child == 0) RunChild(all, env, m_dir.File("stdout.txt"), m_dir.File("stderr.txt"), setup);
   return child;
 }
 
-int ProgramRun::Wait(pid_t child) const {
+int ProgramRun::Wait(pid_t child, int patienceSeconds) const {
   if (child <= 0) return -1;
   int status = 0;
-  for (int i = 0; i < PATIENCE_STEPS; i++) {
+  for (int i = 0; i < patienceSeconds * PATIENCE_STEPS_PER_SECOND; i++) {
     const pid_t done = waitpid(child, &status, WNOHANG);
     if (done == child) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     if (done < 0) return -1;
