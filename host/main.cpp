@@ -123,7 +123,7 @@ void TraceBanners() {
          GAME_VERSION_MAJOR, GAME_VERSION_MINOR, GAME_BUILD_DATE, GAME_BUILD_TIME);
 }
 
-int RunApplication(int argc, char** argv) {
+int RunApplication(const APPLICATION_ARGUMENTS& arguments) {
   const uintptr_t table = reinterpret_cast<uintptr_t>(&HackTable);
   iphone_set_hack(hack_file_path, table);
   eTRACE(trace_file_path, TRACE_LEVEL, "# main::iphone_set_hack=%08" PRIuPTR "\n", table);
@@ -132,7 +132,7 @@ int RunApplication(int argc, char** argv) {
   {
     CAutoreleasePool pool;
     GLViewTestApp application;
-    status = ApplicationMain(argc, argv, &application);
+    status = ApplicationMain(arguments, &application);
   }
   Trace("# UIApplicationMain ended.\n");
   // A framework that could not start never terminated the application.
@@ -171,5 +171,5 @@ int main(int argc, char** argv) {
     return StartFailed(failure);
   }
   TraceBanners();
-  return RunApplication(argc, argv);
+  return RunApplication(arguments);
 }

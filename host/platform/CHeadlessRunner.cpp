@@ -12,25 +12,20 @@ namespace {
 
 constexpr int32_t EXIT_SCRIPT_ERROR = 2;
 
-void Report(const std::string& error) { std::fprintf(stderr, "%s\n", error.c_str()); }
-
 }  // namespace
 
-CHeadlessRunner::CHeadlessRunner(const std::string& path) : m_path(path) {}
+CHeadlessRunner::CHeadlessRunner(const std::string& program, const std::string& name,
+                                 const std::vector<SCRIPT_COMMAND>& commands)
+    : m_program(program), m_name(name), m_commands(commands) {}
 
 int32_t CHeadlessRunner::Run(CApplication* application) {
-  std::vector<SCRIPT_COMMAND> commands;
-  std::string error;
-  if (!CScriptReader::ReadFile(m_path, &commands, &error)) {
-    Report(error);
-    return EXIT_SCRIPT_ERROR;
-  }
   CVirtualClock::Install();
   CAlertListener::Install(this);
   CApplicationDriver driver(application);
   driver.Launch();
-  const bool clean = RunCommands(driver, commands, &error);
-  if (!clean) Report(error);
+  std::string error;
+  const bool clean = RunCommands(driver, &error);
+  if (!clean) std::fprintf(stderr, "%s: %s\n", m_program.c_str(), error.c_str());
   driver.End();
   CAlertListener::Install(nullptr);
   CVirtualClock::Uninstall();
@@ -41,14 +36,11 @@ void CHeadlessRunner::AlertPoppedUp(const CAlertSheet& sheet) {
   std::fprintf(stderr, "alert: %s\n%s\n", sheet.GetTitle().c_str(), sheet.GetBodyText().c_str());
 }
 
-bool CHeadlessRunner::RunCommands(CApplicationDriver& driver,
-                                  const std::vector<SCRIPT_COMMAND>& commands,
-                                  std::string* error) const {
-  for (size_t i = 0; i < commands.size() && !driver.IsEnded(); ++i) {
+bool CHeadlessRunner::RunCommands(CApplicationDriver& driver, std::string* error) const {
+  for (size_t i = 0; i < m_commands.size() && !driver.IsEnded(); ++i) {
     std::string problem;
-    if (!Execute(driver, commands[i], &problem)) {
-      *error = CScriptReader::NameOf(m_path) + ":" + std::to_string(commands[i].m_dwLine) + ": " +
-               problem;
+    if (!Execute(driver, m_commands[i], &problem)) {
+      *error = m_name + ":" + std::to_string(m_commands[i].m_dwLine) + ": " + problem;
       return false;
     }
   }

@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -291,14 +292,31 @@ TEST(HostSession, WithoutTheEntryTableTheViewFailsAndTheAlertShows) {
   }
 }
 
-TEST(HostSession, ScriptErrorsNameTheirLine) {
+TEST(HostSession, AScriptThatCannotBeReadStopsTheRunBeforeAnyFileIsTouched) {
   ProgramRun run;
   run.InstallPackage();
-  const ProgramResult result = run.RunScript("tick 2\n# fine\nfly 3 4\n");
-  EXPECT_NE(result.status, 0);
-  EXPECT_NE(result.err.find("session.script:3:"), std::string::npos) << result.err;
-  // Nothing of the game ran.
-  EXPECT_EQ(run.Log().find("# GLOBAL_WORLD::Load"), std::string::npos) << run.Log();
+  const std::string previous = "# the previous run's log\n";
+  std::ofstream(run.DataFile("log.txt")) << previous;
+  const struct {
+    const char* what;
+    std::vector<std::string> arguments;
+    std::string error;
+  } cases[] = {
+      {"bad line", {}, "session.script:3: unknown command \"fly\""},
+      {"missing file",
+       {"--headless", "--script", run.WorkFile("none.script")},
+       run.WorkFile("none.script") + ": cannot be read"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ProgramResult result =
+        c.arguments.empty() ? run.RunScript("tick 2\n# fine\nfly 3 4\n") : run.Run(c.arguments);
+    EXPECT_NE(result.status, 0);
+    EXPECT_NE(result.err.find(c.error), std::string::npos) << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    EXPECT_EQ(run.Log(), previous);
+    EXPECT_NE(access(run.DataFile("reserved").c_str(), F_OK), 0) << "hand-over file written";
+  }
 }
 
 // The shared objects the dynamic loader initialised in a run, from its LD_DEBUG=libs trace

@@ -35,7 +35,7 @@ class HeadlessRun : public ::testing::Test {
   std::string ScriptPath() const { return m_dir.File("test.script"); }
   // The error line for line of the script.
   std::string ErrorAt(int line, const std::string& what) const {
-    return ScriptPath() + ":" + std::to_string(line) + ": " + what + "\n";
+    return "brivanta: " + ScriptPath() + ":" + std::to_string(line) + ": " + what + "\n";
   }
 
   TempDir m_dir;
@@ -217,7 +217,7 @@ TEST_F(HeadlessRun, ScriptErrorStopsTheRunBeforeTheLaunch) {
   std::string err;
   EXPECT_EQ(
       RunApplicationMain(app, {"brivanta", "--headless", "--script", m_dir.File("none")}, &err), 2);
-  EXPECT_EQ(err, m_dir.File("none") + ": cannot be read\n");
+  EXPECT_EQ(err, "brivanta: " + m_dir.File("none") + ": cannot be read\n");
   EXPECT_TRUE(app.m_log.empty());
 }
 
@@ -242,7 +242,7 @@ TEST_F(HeadlessRun, RunTimeErrorNamesTheLineAndTerminatesTheApplication) {
     };
     std::string err;
     EXPECT_EQ(RunScript(app, ScriptPath(), c.script, &err), 2) << c.what;
-    EXPECT_EQ(err.substr(err.find(ScriptPath())), ErrorAt(2, c.error)) << c.what;
+    EXPECT_EQ(err.substr(err.find("brivanta: " + ScriptPath())), ErrorAt(2, c.error)) << c.what;
     EXPECT_EQ(app.m_log, (LOG{"launch", "timer", "draw", "terminate"})) << c.what;
   }
 }
