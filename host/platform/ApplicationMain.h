@@ -10,7 +10,7 @@
 //
 // Script (headless): one command a line; blank lines and lines starting with "#" are
 // ignored; coordinates are pixels of the landscape picture the player sees (480 x 320, x
-// right, y down), turned into screen points (y, 480 - x).
+// right, y down), touched at their centres: screen point (y + 0.5, 479.5 - x).
 //   tick [N]              N timer ticks (default 1); a virtual clock advances exactly 1/30 s
 //                         before each
 //   down X Y [ID]         a touch press with one point, finger ID (default 0); also move, up

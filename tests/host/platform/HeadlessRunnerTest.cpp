@@ -99,9 +99,9 @@ TEST_F(HeadlessRun, TouchesReachTheViewAtTheirScreenPoints) {
       {"portrait 320 x 480",
        {},
        "down 10 20\nmove 30.5 40 3\ntick\nup 479 319 255\n",
-       {"down 20 470 #0", "move 40 449.5 #3", "up 319 1 #255"}},
-      {"a buffer 400 high", {200, 400, true}, "down 10 20 7\n", {"down 20 390 #7"}},
-      {"no buffer shown", {200, 400, false}, "down 10 20\n", {"down 20 470 #0"}},
+       {"down 20.5 469.5 #0", "move 40.5 449 #3", "up 319.5 0.5 #255"}},
+      {"a buffer 400 high", {200, 400, true}, "down 10 20 7\n", {"down 20.5 389.5 #7"}},
+      {"no buffer shown", {200, 400, false}, "down 10 20\n", {"down 20.5 469.5 #0"}},
   };
   for (const auto& c : cases) {
     CTestApplication app(c.options);
@@ -121,10 +121,11 @@ TEST_F(HeadlessRun, ReleaseWaitsForADrawingPassSinceItsPress) {
     LOG log;
   } cases[] = {
       {"down 0 0\nup 0 0\nmove 1 1\ntick\n",
-       {"launch", "down 0 480 #0", "timer", "draw", "up 0 480 #0", "move 1 479 #0", "terminate"}},
+       {"launch", "down 0.5 479.5 #0", "timer", "draw", "up 0.5 479.5 #0", "move 1.5 478.5 #0",
+        "terminate"}},
       {"tick\ndown 0 0\nsuspend\nup 0 0\ntick\nresume\ntick\n",
-       {"launch", "timer", "draw", "down 0 480 #0", "suspend", "timer", "resume", "timer", "draw",
-        "up 0 480 #0", "terminate"}},
+       {"launch", "timer", "draw", "down 0.5 479.5 #0", "suspend", "timer", "resume", "timer",
+        "draw", "up 0.5 479.5 #0", "terminate"}},
   };
   for (const auto& c : cases) {
     CTestApplication app;
@@ -135,7 +136,7 @@ TEST_F(HeadlessRun, ReleaseWaitsForADrawingPassSinceItsPress) {
 
 TEST_F(HeadlessRun, TapPressesAndReleasesAroundOneTickEach) {
   EXPECT_EQ(Run("tap 240 160\n"), 0);
-  EXPECT_EQ(m_app.m_log, (LOG{"launch", "down 160 240 #0", "timer", "draw", "up 160 240 #0",
+  EXPECT_EQ(m_app.m_log, (LOG{"launch", "down 160.5 239.5 #0", "timer", "draw", "up 160.5 239.5 #0",
                               "timer", "draw", "terminate"}));
 }
 
@@ -175,9 +176,9 @@ TEST_F(HeadlessRun, TerminateFromAnyCallbackEndsTheRunWithOneTermination) {
     return std::make_pair(status, app.m_log);
   };
   const LOG full = run("").second;
-  ASSERT_EQ(full, (LOG{"launch", "timer", "draw", "down 1 479 #0", "timer", "draw", "up 1 479 #0",
-                       "suspend", "resume", "orientation 1", "tilt 1 2 3", "alert Question 0",
-                       "timer", "draw", "timer", "draw", "terminate"}));
+  ASSERT_EQ(full, (LOG{"launch", "timer", "draw", "down 1.5 478.5 #0", "timer", "draw",
+                       "up 1.5 478.5 #0", "suspend", "resume", "orientation 1", "tilt 1 2 3",
+                       "alert Question 0", "timer", "draw", "timer", "draw", "terminate"}));
   for (const char* callback : {"launch", "timer", "draw", "down", "up", "suspend", "resume",
                                "orientation", "tilt", "alert", "terminate"}) {
     // Everything up to the first callback of that name, then the termination, once.

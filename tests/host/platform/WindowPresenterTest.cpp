@@ -111,8 +111,8 @@ TEST_F(WindowRun, LeftButtonIsFingerZeroAtTheScreenPointUnderIt) {
     Push(MouseMotion(10, 10));
   }};
   EXPECT_EQ(Run(), 4);
-  EXPECT_EQ(m_app.m_log, (LOG{"launch", "down 50 380 #0", "move 150 280 #0", "timer", "draw",
-                              "up 150 280 #0", "terminate"}));
+  EXPECT_EQ(m_app.m_log, (LOG{"launch", "down 50.5 379.5 #0", "move 150.5 279.5 #0", "timer",
+                              "draw", "up 150.5 279.5 #0", "terminate"}));
 }
 
 TEST_F(WindowRun, PressesOnTheBarsAreIgnored) {
@@ -125,8 +125,8 @@ TEST_F(WindowRun, PressesOnTheBarsAreIgnored) {
             },
             [] {}};
   EXPECT_EQ(Run(), 4);
-  EXPECT_EQ(m_app.m_log, (LOG{"launch", "down 10 240 #0", "timer", "draw", "up 319 240 #0", "timer",
-                              "draw", "terminate"}));
+  EXPECT_EQ(m_app.m_log, (LOG{"launch", "down 10.5 239.5 #0", "timer", "draw", "up 319.5 239.5 #0",
+                              "timer", "draw", "terminate"}));
 }
 
 TEST_F(WindowRun, DrawingPassShowsTheBufferTurnedAndScaled) {
@@ -165,7 +165,7 @@ TEST_F(WindowRun, MinimisingSuspendsRestoringResumesClosingTerminates) {
             [] { Push(MouseButton(SDL_MOUSEBUTTONDOWN, 0, 0)); }};
   EXPECT_EQ(Run(), 4);
   EXPECT_EQ(m_app.m_log, (LOG{"launch", "timer", "draw", "suspend", "timer", "resume", "timer",
-                              "draw", "down 0 480 #0", "timer", "draw", "terminate"}));
+                              "draw", "down 0.5 479.5 #0", "timer", "draw", "terminate"}));
 }
 
 TEST_F(WindowRun, ReleaseWaitsForADrawingPassWhileSuspended) {
@@ -177,8 +177,8 @@ TEST_F(WindowRun, ReleaseWaitsForADrawingPassWhileSuspended) {
             },
             [] { Push(WindowEvent(SDL_WINDOWEVENT_RESTORED)); }};
   EXPECT_EQ(Run(), 4);
-  EXPECT_EQ(m_app.m_log, (LOG{"launch", "timer", "draw", "down 0 480 #0", "suspend", "timer",
-                              "resume", "timer", "draw", "up 0 480 #0", "terminate"}));
+  EXPECT_EQ(m_app.m_log, (LOG{"launch", "timer", "draw", "down 0.5 479.5 #0", "suspend", "timer",
+                              "resume", "timer", "draw", "up 0.5 479.5 #0", "terminate"}));
 }
 
 TEST_F(WindowRun, NoWindowWithoutAVideoDriver) {
