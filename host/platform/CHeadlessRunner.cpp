@@ -113,7 +113,15 @@ void CHeadlessRunner::Tap(CApplicationDriver& driver, float x, float y) {
 bool CHeadlessRunner::Shot(const std::string& file, std::string* problem) {
   CLandscapePicture picture;
   picture.Take(CLandscapePicture::FindShown());
-  if (WritePngShot(picture, file)) return true;
+  switch (WritePngShot(picture, file)) {
+    case SHOT_WRITTEN:
+      return true;
+    case SHOT_NOT_REGULAR_FILE:
+      *problem = "shot: \"" + file + "\" is not a regular file";
+      return false;
+    case SHOT_FAILED:
+      break;
+  }
   *problem = "shot: cannot write \"" + file + "\"";
   return false;
 }

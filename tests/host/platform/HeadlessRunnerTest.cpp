@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 #include <png.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <time.h>
 
 #include <algorithm>
@@ -16,6 +20,7 @@
 #include "host/platform/CHardware.h"
 #include "host/platform/CTimerRegistry.h"
 #include "tests/host/platform/TestApplication.h"
+#include "tests/support/FileContents.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -301,6 +306,43 @@ TEST_F(HeadlessRun, ShotIsTheShownBufferTurnedToLandscape) {
     const uint16_t expected =
         TestPattern(static_cast<uint16_t>(p[1]), static_cast<uint16_t>(479 - p[0]));
     EXPECT_EQ(PixelAt(pixels, width, p[0], p[1]), Widened(expected)) << p[0] << "," << p[1];
+  }
+}
+
+TEST_F(HeadlessRun, AShotThatCannotBeWrittenLeavesTheFileInItsPlace) {
+  const std::string old = "the previous picture";
+  const std::string picture = m_dir.File("old.png");
+  std::ofstream(picture) << old;
+  // A disk that fills up while the picture is written: files may not grow past 1000 bytes.
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  const rlimit small{1000, saved.rlim_max};
+  void (*const previous)(int) = signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const int status = Run("tick\nshot " + picture + "\n");
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, previous);
+  EXPECT_EQ(status, 2);
+  EXPECT_EQ(m_err, ErrorAt(2, "shot: cannot write \"" + picture + "\""));
+  EXPECT_EQ(ReadFileText(picture), old);
+  struct stat info;
+  EXPECT_NE(stat((picture + ".tmp").c_str(), &info), 0) << "the temporary file is left";
+}
+
+TEST_F(HeadlessRun, AShotIsNeverWrittenOverWhatIsNotARegularFile) {
+  const std::string device = m_dir.File("full.png");
+  const bool haveDevice = mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0;
+  const std::string folder = m_dir.File("folder.png");
+  ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+  for (const std::string& target : {device, folder}) {
+    if (target == device && !haveDevice) continue;  // no device node can be made here
+    CTestApplication app;
+    std::string err;
+    EXPECT_EQ(RunScript(app, ScriptPath(), "tick\nshot " + target + "\n", &err), 2) << target;
+    EXPECT_EQ(err, ErrorAt(2, "shot: \"" + target + "\" is not a regular file")) << target;
+    struct stat info;
+    ASSERT_EQ(lstat(target.c_str(), &info), 0) << target << " removed";
+    EXPECT_FALSE(S_ISREG(info.st_mode)) << target;
   }
 }
 
