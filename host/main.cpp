@@ -13,6 +13,7 @@
 #include "foundation/ResPacker.h"
 #include "foundation/Trace.h"
 #include "game/CBrivantaWorld.h"
+#include "host/DataFolderLock.h"
 #include "host/EntryTable.h"
 #include "host/GLViewTestApp.h"
 #include "host/HandOver.h"
@@ -123,10 +124,25 @@ void TraceBanners() {
          GAME_VERSION_MAJOR, GAME_VERSION_MINOR, GAME_BUILD_DATE, GAME_BUILD_TIME);
 }
 
-int RunApplication(const APPLICATION_ARGUMENTS& arguments) {
+// Hands the entry table over to the views; false when the file does not hold it afterwards.
+bool HandOverTable() {
   const uintptr_t table = reinterpret_cast<uintptr_t>(&HackTable);
   iphone_set_hack(hack_file_path, table);
   eTRACE(trace_file_path, TRACE_LEVEL, "# main::iphone_set_hack=%08" PRIuPTR "\n", table);
+  return eHackTableOf(iphone_get_hack(hack_file_path)) == &HackTable;
+}
+
+// The data folder, as --help names it.
+void PrintDataFolderHelp() {
+  char folder[MAX_PATH_LENGTH];
+  printf(
+      "Files: the log, the options, the saved game and the resource package are kept in the\n"
+      "data folder: $BRIVANTA_DATA_DIR if set, else $XDG_DATA_HOME/Brivanta.data/, else\n"
+      "~/.local/share/Brivanta.data/ (here: %s).\n",
+      eChooseDataFolder(folder) ? folder : "none, HOME is not set");
+}
+
+int RunApplication(const APPLICATION_ARGUMENTS& arguments) {
   Trace("# UIApplicationMain...\n");
   int status;
   {
@@ -144,9 +160,11 @@ int RunApplication(const APPLICATION_ARGUMENTS& arguments) {
 
 int main(int argc, char** argv) {
   const APPLICATION_ARGUMENTS arguments = ApplicationParseArguments(argc, argv);
+  if (arguments.m_bHelp) PrintDataFolderHelp();
   if (!arguments.m_bRun) return arguments.m_iExitStatus;
   HOST_PATHS paths;
-  if (eResolveHostPaths(&paths) < 0) return START_FAILED;
+  if (eResolveHostPaths(&paths) < 0 || eLockDataFolder(paths.m_szDataFolder) < 0)
+    return START_FAILED;
   snprintf(application_folder, MAX_PATH_LENGTH, "%s", paths.m_szApplicationFolder);
 
   eINIT_eTRACE(trace_file_path);
@@ -171,5 +189,9 @@ int main(int argc, char** argv) {
     return StartFailed(failure);
   }
   TraceBanners();
+  if (!HandOverTable()) {
+    CleanUp(engineSettings, appliSettings);
+    return StartFailed("cannot write the hand-over file ", hack_file_path);
+  }
   return RunApplication(arguments);
 }

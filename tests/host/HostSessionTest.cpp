@@ -3,7 +3,12 @@
 // runs, and the failures a player can meet.
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -238,58 +243,142 @@ TEST(HostSession, AMissingPackageStopsTheStartWithItsMessageAndLog) {
     EXPECT_EQ(log[i].rfind(expected[i], 0), 0u) << log[i];
 }
 
-TEST(HostSession, WithoutTheEntryTableTheViewFailsAndTheAlertShows) {
-  struct Case {
-    const char* name;
-    bool missingPicture;  // else the hand-over file cannot be used
+TEST(HostSession, AGameThatCannotLoadShowsTheAlert) {
+  ProgramRun run;
+  run.InstallPackage();
+  // The same package without its card back.
+  std::vector<uint8_t> bytes = ReadFileBytes(run.DataFile("Brivanta.res.pak"));
+  const std::string name = "CardBack.png";
+  auto at = std::search(bytes.begin(), bytes.end(), name.begin(), name.end());
+  ASSERT_NE(at, bytes.end());
+  *at = '~';
+  WriteFileBytes(run.DataFile("Brivanta.res.pak"), bytes);
+  const ProgramResult result = run.RunScript("tick 3\nalert 0\ntick 3\n");
+  EXPECT_NE(result.status, 0);
+  EXPECT_NE(result.err.find("Error Found"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("Missing resources,\nplease reinstall the program to\ntry to solve "
+                            "the problem."),
+            std::string::npos)
+      << result.err;
+  const std::vector<std::string> log = run.LogLines();
+  EXPECT_TRUE(InOrder(
+      log, {"# GLOBAL_WORLD::Load", "# GLViewTestApp::mGLView initWithFrame FAILED -> NOW EXIT",
+            "# GLOBAL_WORLD::Unload", "# GLOBAL_WORLD::ENDED"}));
+  EXPECT_EQ(run.Log().find("# GLViewTestApp::NSTimer"), std::string::npos);
+  // Unloaded at the failure through the table and again at the end: the second time only the
+  // two lines are written.
+  const auto count = [&](const std::string& line) {
+    return std::count(log.begin(), log.end(), line);
   };
-  for (const Case c : {Case{"damaged hand-over file", false}, Case{"missing picture", true}}) {
-    SCOPED_TRACE(c.name);
-    ProgramRun run;
-    run.InstallPackage();
-    if (c.missingPicture) {
-      // The same package without its card back.
-      std::vector<uint8_t> bytes = ReadFileBytes(run.DataFile("Brivanta.res.pak"));
-      const std::string name = "CardBack.png";
-      auto at = std::search(bytes.begin(), bytes.end(), name.begin(), name.end());
-      ASSERT_NE(at, bytes.end());
-      *at = '~';
-      std::ofstream(run.DataFile("Brivanta.res.pak"), std::ios::binary)
-          .write(reinterpret_cast<const char*>(bytes.data()),
-                 static_cast<std::streamsize>(bytes.size()));
-    } else {
-      // A folder where the file should be: main cannot write it, the views read nothing.
-      ASSERT_EQ(mkdir(run.DataFile("reserved").c_str(), 0755), 0);
-    }
-    const ProgramResult result = run.RunScript("tick 3\nalert 0\ntick 3\n");
-    EXPECT_NE(result.status, 0);
-    EXPECT_NE(result.err.find("Error Found"), std::string::npos) << result.err;
-    EXPECT_NE(result.err.find("Missing resources,\nplease reinstall the program to\ntry to solve "
-                              "the problem."),
-              std::string::npos)
-        << result.err;
-    const std::vector<std::string> log = run.LogLines();
-    EXPECT_TRUE(InOrder(log, {"# GLViewTestApp::mGLView initWithFrame FAILED -> NOW EXIT",
-                              "# GLOBAL_WORLD::Unload", "# GLOBAL_WORLD::ENDED"}));
-    EXPECT_EQ(run.Log().find("# GLViewTestApp::NSTimer"), std::string::npos);
-    // Unloaded at the failure (through the table when there is one) and again at the end:
-    // the second time only the two lines are written.
-    const auto count = [&](const std::string& line) {
-      return std::count(log.begin(), log.end(), line);
-    };
-    EXPECT_EQ(count("# GLOBAL_WORLD::Unload"), c.missingPicture ? 2 : 1);
-    EXPECT_EQ(count("# GLOBAL_WORLD::ENDED"), c.missingPicture ? 2 : 1);
-    EXPECT_EQ(
-        std::count_if(log.begin(), log.end(),
-                      [](const std::string& l) { return l.rfind("# Stack depth max", 0) == 0; }),
-        1);
-    // A start that failed never writes the player's files.
-    struct stat info;
-    EXPECT_NE(stat(run.DataFile("options").c_str(), &info), 0);
-    EXPECT_NE(stat(run.DataFile("savegame").c_str(), &info), 0);
-    const bool loaded = run.Log().find("# GLOBAL_WORLD::Load\n") != std::string::npos;
-    EXPECT_EQ(loaded, c.missingPicture);
+  EXPECT_EQ(count("# GLOBAL_WORLD::Unload"), 2);
+  EXPECT_EQ(count("# GLOBAL_WORLD::ENDED"), 2);
+  EXPECT_EQ(
+      std::count_if(log.begin(), log.end(),
+                    [](const std::string& l) { return l.rfind("# Stack depth max", 0) == 0; }),
+      1);
+  // A start that failed never writes the player's files.
+  EXPECT_NE(access(run.DataFile("options").c_str(), F_OK), 0);
+  EXPECT_NE(access(run.DataFile("savegame").c_str(), F_OK), 0);
+}
+
+// The previous run's log, options and saved game in run's data folder, to see that a refused
+// start leaves them as they are.
+const std::string PREVIOUS_LOG = "# the previous run's log\n";
+const std::vector<uint8_t> PREVIOUS_OPTIONS = {2};
+
+void WritePreviousFiles(const ProgramRun& run) {
+  std::ofstream(run.DataFile("log.txt")) << PREVIOUS_LOG;
+  WriteFileBytes(run.DataFile("options"), PREVIOUS_OPTIONS);
+}
+
+::testing::AssertionResult PreviousFilesKept(const ProgramRun& run) {
+  if (run.Log() != PREVIOUS_LOG) return ::testing::AssertionFailure() << "log: " << run.Log();
+  if (ReadFileBytes(run.DataFile("options")) != PREVIOUS_OPTIONS)
+    return ::testing::AssertionFailure() << "options rewritten";
+  if (access(run.DataFile("reserved").c_str(), F_OK) == 0)
+    return ::testing::AssertionFailure() << "hand-over file written";
+  return ::testing::AssertionSuccess();
+}
+
+// One line on standard error that holds every piece of wanted.
+::testing::AssertionResult OneLineWith(const std::string& err,
+                                       const std::vector<std::string>& wanted) {
+  if (std::count(err.begin(), err.end(), '\n') != 1 || err.back() != '\n')
+    return ::testing::AssertionFailure() << "not one line: " << err;
+  for (const std::string& piece : wanted) {
+    if (err.find(piece) == std::string::npos)
+      return ::testing::AssertionFailure() << "no \"" << piece << "\" in " << err;
   }
+  return ::testing::AssertionSuccess();
+}
+
+TEST(HostSession, AHandOverFileThatCannotBeWrittenStopsTheStart) {
+  ProgramRun run;
+  run.InstallPackage();
+  // A folder where the file should be.
+  ASSERT_EQ(mkdir(run.DataFile("reserved").c_str(), 0755), 0);
+  const ProgramResult result = run.RunScript("tick 3\nalert 0\n");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_TRUE(OneLineWith(result.err, {"brivanta: ", run.DataFile("reserved"),
+                                       "see the log " + run.DataFile("log.txt")}));
+  EXPECT_EQ(run.Log().find("# UIApplicationMain..."), std::string::npos) << run.Log();
+  EXPECT_NE(run.Log().find("# Stack depth max"), std::string::npos) << "the world not deleted";
+}
+
+TEST(HostSession, ADataFolderThatCannotBeMadeOrWrittenStopsTheStartBeforeAnyFileIsTouched) {
+  ProgramRun run;
+  run.InstallPackage();
+  WritePreviousFiles(run);
+  // A regular file where the folder should be.
+  const std::string plain = run.WorkFile("plain");
+  std::ofstream(plain) << "not a folder";
+  ProgramResult result = run.RunScript("tick 3\n", {}, {"BRIVANTA_DATA_DIR=" + plain});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_TRUE(OneLineWith(result.err, {"brivanta: ", plain, "Not a directory"}));
+
+  // The folder on a file system mounted read-only, in a mount namespace of the program's own.
+  const std::string data = run.DataFolder();
+  const ChildSetup readOnly = [data] {
+    return unshare(CLONE_NEWNS) == 0 &&
+           mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           mount(data.c_str(), data.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+           mount(nullptr, data.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+  };
+  result = run.RunScript("tick 3\n", {}, {}, readOnly);
+  if (result.status == CHILD_SETUP_FAILED) GTEST_SKIP() << "no read-only mount can be made here";
+  EXPECT_EQ(result.status, 1);
+  EXPECT_TRUE(OneLineWith(result.err, {"brivanta: ", data, "cannot be written"}));
+  EXPECT_TRUE(PreviousFilesKept(run));
+}
+
+TEST(HostSession, OneRunAtATimeOnADataFolder) {
+  ProgramRun run;
+  run.InstallPackage();
+  WritePreviousFiles(run);
+  // Another run holds the folder.
+  const int lock = open(run.DataFile("lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(lock, 0);
+  ASSERT_EQ(flock(lock, LOCK_EX | LOCK_NB), 0);
+  ProgramResult result = run.RunScript("tick 3\n");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_TRUE(OneLineWith(result.err, {"brivanta: ", "already running", run.DataFolder()}));
+  EXPECT_TRUE(PreviousFilesKept(run));
+  close(lock);
+
+  // A run holds it from its start to its end.
+  const std::string running = run.WorkFile("running.png");
+  const std::string script = run.WorkFile("long.script");
+  std::ofstream(script) << "shot " << running << "\ntick 100000\n";
+  const pid_t program = run.Start({"--headless", "--script", script});
+  ASSERT_GT(program, 0);
+  for (int i = 0; i < 2000 && access(running.c_str(), F_OK) != 0; i++) usleep(10000);
+  const int mine = open(run.DataFile("lock").c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(mine, 0);
+  EXPECT_NE(flock(mine, LOCK_EX | LOCK_NB), 0) << "the running program holds no lock";
+  kill(program, SIGKILL);
+  run.Wait(program);
+  EXPECT_EQ(flock(mine, LOCK_EX | LOCK_NB), 0) << "the lock outlives the program";
+  close(mine);
 }
 
 TEST(HostSession, AScriptThatCannotBeReadStopsTheRunBeforeAnyFileIsTouched) {
@@ -360,7 +449,9 @@ TEST(HostSession, HelpAndUnknownOptions) {
   ProgramRun run;
   ProgramResult result = run.Run({"--help"});
   EXPECT_EQ(result.status, 0);
-  EXPECT_NE(result.out.find("--headless"), std::string::npos) << result.out;
+  for (const std::string& piece :
+       {std::string("--headless"), std::string("BRIVANTA_DATA_DIR"), run.DataFolder() + "/"})
+    EXPECT_NE(result.out.find(piece), std::string::npos) << piece << " in " << result.out;
   result = run.Run({"--fly"});
   EXPECT_NE(result.status, 0);
   EXPECT_NE(result.err.find("--fly"), std::string::npos) << result.err;

@@ -36,18 +36,18 @@ std::string EntryName(const std::string& entry) {
   std::vector<char*> argv;
   for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
-  // The entries given that set a value first, then the inherited ones they do not name.
+  // The entries given that set a value (the first of a name), then the inherited ones they do
+  // not name.
   std::vector<std::string> env;
+  const auto names = [](const std::vector<std::string>& entries, const std::string& entry) {
+    return std::any_of(entries.begin(), entries.end(),
+                       [&](const std::string& e) { return EntryName(e) == EntryName(entry); });
+  };
   for (const std::string& given : environment) {
-    if (given.find('=') != std::string::npos) env.push_back(given);
+    if (given.find('=') != std::string::npos && !names(env, given)) env.push_back(given);
   }
   for (char** e = environ; *e; ++e) {
-    const std::string entry = *e;
-    const std::string name = EntryName(entry);
-    const bool named =
-        std::any_of(environment.begin(), environment.end(),
-                    [&](const std::string& given) { return EntryName(given) == name; });
-    if (!named) env.push_back(entry);
+    if (!names(environment, *e)) env.push_back(*e);
   }
   std::vector<char*> envp;
   for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
@@ -73,12 +73,14 @@ void ProgramRun::InstallPackage() const {
 }
 
 ProgramResult ProgramRun::RunScript(const std::string& script,
-                                    const std::vector<std::string>& extra) {
+                                    const std::vector<std::string>& extra,
+                                    const std::vector<std::string>& environment,
+                                    const ChildSetup& setup) {
   const std::string path = m_dir.File("session.script");
   std::ofstream(path) << script;
   std::vector<std::string> arguments = {"--headless", "--script", path};
   arguments.insert(arguments.end(), extra.begin(), extra.end());
-  return Run(arguments);
+  return Run(arguments, environment, setup);
 }
 
 ProgramResult ProgramRun::Run(const std::vector<std::string>& arguments,
@@ -100,8 +102,9 @@ pid_t ProgramRun::Start(const std::vector<std::string>& arguments,
                         const ChildSetup& setup) const {
   std::vector<std::string> all = {BRIVANTA_PROGRAM_PATH};
   all.insert(all.end(), arguments.begin(), arguments.end());
-  std::vector<std::string> env = {"BRIVANTA_DATA_DIR=" + m_data};
-  env.insert(env.end(), environment.begin(), environment.end());
+  // The entries given come first: they may name another data folder.
+  std::vector<std::string> env = environment;
+  env.push_back("BRIVANTA_DATA_DIR=" + m_data);
   fflush(nullptr);
   const pid_t child = fork();
   if (child == 0) RunChild(all, env, m_dir.File("stdout.txt"), m_dir.File("stderr.txt"), setup);

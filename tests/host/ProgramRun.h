@@ -40,8 +40,11 @@ class ProgramRun {
 
   // Copies the package the build writes into the data folder.
   void InstallPackage() const;
-  // Writes the script into the data folder's parent and runs the program headless on it.
-  ProgramResult RunScript(const std::string& script, const std::vector<std::string>& extra = {});
+  // Writes the script into the data folder's parent and runs the program headless on it (see
+  // Run).
+  ProgramResult RunScript(const std::string& script, const std::vector<std::string>& extra = {},
+                          const std::vector<std::string>& environment = {},
+                          const ChildSetup& setup = nullptr);
   // Runs the program with the arguments given, in the environment of the data folder (and
   // extra environment entries: "NAME=value" sets, "NAME" removes).
   ProgramResult Run(const std::vector<std::string>& arguments,
