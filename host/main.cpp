@@ -18,12 +18,12 @@
 #include "host/GLViewTestApp.h"
 #include "host/HandOver.h"
 #include "host/HostPaths.h"
+#include "host/StartFailure.h"
 #include "host/platform/ApplicationMain.h"
 #include "host/platform/CAutoreleasePool.h"
 
 namespace {
 
-constexpr int START_FAILED = 1;
 constexpr uint32_t ALL_DEVICE_KINDS = 0x0F000000;
 constexpr const char* ENGINE_SETTINGS_NAME = "Brivanta.Engine.ini";
 constexpr const char* APPLI_SETTINGS_NAME = "Brivanta.Appli.ini";
@@ -34,12 +34,6 @@ constexpr const char* GAME_BUILD_DATE = "Jun  3 2008";
 constexpr const char* GAME_BUILD_TIME = "19:35:56";
 
 void Trace(const char* line) { eTRACE(trace_file_path, TRACE_LEVEL, "%s", line); }
-
-// One line on standard error for a start that stops: what failed and where the log is.
-int StartFailed(const char* what, const char* detail = "") {
-  fprintf(stderr, "brivanta: %s%s; see the log %s\n", what, detail, trace_file_path);
-  return START_FAILED;
-}
 
 void TraceStart() {
   Trace("# STARTED...\n");
@@ -180,18 +174,18 @@ int main(int argc, char** argv) {
   // The world has traced the failure; what it holds stays with it to the process's end.
   if (world->SetParameters(engineSettings, appliSettings, nullptr, paths.m_szPackage, eGetResPacker,
                            trace_file_path) < 0)
-    return StartFailed("cannot open the resource package ", paths.m_szPackage);
+    return eReportStartFailure("cannot open the resource package ", paths.m_szPackage);
 
   eRegister_3D_GLES(world);
   uint32_t count = 0;
   if (const char* failure = SelectDevice(engineSettings, &count)) {
     CleanUp(engineSettings, appliSettings);
-    return StartFailed(failure);
+    return eReportStartFailure(failure);
   }
   TraceBanners();
   if (!HandOverTable()) {
     CleanUp(engineSettings, appliSettings);
-    return StartFailed("cannot write the hand-over file ", hack_file_path);
+    return eReportStartFailure("cannot write the hand-over file ", hack_file_path);
   }
   return RunApplication(arguments);
 }

@@ -5,6 +5,7 @@
 
 #include "host/platform/CHardware.h"
 #include "host/platform/CHeadlessRunner.h"
+#include "host/platform/CTerminationSignals.h"
 #include "host/platform/CTimerRegistry.h"
 #include "host/platform/CWindowPresenter.h"
 
@@ -19,7 +20,7 @@ std::unique_ptr<CPresenter> MakePresenter(const APPLICATION_ARGUMENTS& arguments
     return std::make_unique<CHeadlessRunner>(
         options.m_program, CScriptReader::NameOf(options.m_script), arguments.m_commands);
   }
-  return std::make_unique<CWindowPresenter>();
+  return std::make_unique<CWindowPresenter>(options.m_program);
 }
 
 }  // namespace
@@ -47,7 +48,9 @@ int ApplicationMain(const APPLICATION_ARGUMENTS& arguments, CApplication* applic
     return EXIT_NO_APPLICATION;
   }
   CHardware::SetDeviceOrientation(0);
+  CTerminationSignals::Install();
   const int32_t status = MakePresenter(arguments)->Run(application);
+  CTerminationSignals::Uninstall();
   CTimerRegistry::Instance().ReleaseAll();
   return status;
 }

@@ -5,6 +5,7 @@
 #include "host/platform/CAlertSheet.h"
 #include "host/platform/CApplicationDriver.h"
 #include "host/platform/CLandscapePicture.h"
+#include "host/platform/CTerminationSignals.h"
 #include "host/platform/CVirtualClock.h"
 #include "host/platform/PngShot.h"
 
@@ -38,6 +39,7 @@ void CHeadlessRunner::AlertPoppedUp(const CAlertSheet& sheet) {
 
 bool CHeadlessRunner::RunCommands(CApplicationDriver& driver, std::string* error) const {
   for (size_t i = 0; i < m_commands.size() && !driver.IsEnded(); ++i) {
+    if (CTerminationSignals::IsRaised()) break;
     std::string problem;
     if (!Execute(driver, m_commands[i], &problem)) {
       *error = m_name + ":" + std::to_string(m_commands[i].m_dwLine) + ": " + problem;
@@ -89,7 +91,7 @@ bool CHeadlessRunner::Execute(CApplicationDriver& driver, const SCRIPT_COMMAND& 
 }
 
 void CHeadlessRunner::Tick(CApplicationDriver& driver, uint32_t count) {
-  for (uint32_t i = 0; i < count && !driver.IsEnded(); ++i) {
+  for (uint32_t i = 0; i < count && !driver.IsEnded() && !CTerminationSignals::IsRaised(); ++i) {
     CVirtualClock::Advance();
     driver.FireTimers();
     driver.Draw();

@@ -1,7 +1,8 @@
 #pragma once
 // Runs the application without a window, driven by a script read whole before the launch
 // (see ApplicationMain.h), on a virtual clock that moves 1/30 s a tick. Errors are written to
-// standard error as "PROGRAM: SCRIPT:LINE: what is wrong".
+// standard error as "PROGRAM: SCRIPT:LINE: what is wrong". A termination signal ends the run
+// as "quit" does.
 
 #include <string>
 #include <vector>

@@ -226,6 +226,27 @@ TEST(HostSession, TheRestoreQuestionAtTheNextStart) {
   EXPECT_EQ(ReadFileBytes(run.DataFile("savegame")), saved);
 }
 
+TEST(HostSession, ATerminationSignalEndsTheRunAsQuitDoes) {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    ProgramRun run;
+    run.InstallPackage();
+    // The holds, then a run far longer than the test waits.
+    const std::string holding = run.WorkFile("holding.png");
+    const std::string script = run.WorkFile("long.script");
+    std::ofstream(script) << TO_HOLD << "shot " << holding << "\ntick 1000000\n";
+    const pid_t program = run.Start({"--headless", "--script", script});
+    ASSERT_GT(program, 0);
+    for (int i = 0; i < 6000 && access(holding.c_str(), F_OK) != 0; i++) usleep(10000);
+    kill(program, signal);
+    EXPECT_EQ(run.Wait(program, 60), 0) << signal << ": " << run.Err();
+    const std::vector<uint8_t> saved = ReadFileBytes(run.DataFile("savegame"));
+    ASSERT_EQ(saved.size(), 72u) << signal;
+    EXPECT_EQ(saved[0], 3u) << "state: the holds";
+    EXPECT_EQ(ReadFileBytes(run.DataFile("options")), std::vector<uint8_t>{1});
+    EXPECT_EQ(run.LogLines().back(), "# UIApplicationMain ended.") << signal;
+  }
+}
+
 TEST(HostSession, AMissingPackageStopsTheStartWithItsMessageAndLog) {
   ProgramRun run;
   const ProgramResult result = run.RunScript("tick 3\n");
@@ -245,16 +266,13 @@ TEST(HostSession, AMissingPackageStopsTheStartWithItsMessageAndLog) {
 
 TEST(HostSession, AGameThatCannotLoadShowsTheAlert) {
   ProgramRun run;
-  run.InstallPackage();
-  // The same package without its card back.
-  std::vector<uint8_t> bytes = ReadFileBytes(run.DataFile("Brivanta.res.pak"));
-  const std::string name = "CardBack.png";
-  auto at = std::search(bytes.begin(), bytes.end(), name.begin(), name.end());
-  ASSERT_NE(at, bytes.end());
-  *at = '~';
-  WriteFileBytes(run.DataFile("Brivanta.res.pak"), bytes);
+  run.InstallPackageWithout("CardBack.png");
   const ProgramResult result = run.RunScript("tick 3\nalert 0\ntick 3\n");
   EXPECT_NE(result.status, 0);
+  EXPECT_NE(result.err.find("brivanta: the game cannot be loaded; see the log " +
+                            run.DataFile("log.txt") + "\n"),
+            std::string::npos)
+      << result.err;
   EXPECT_NE(result.err.find("Error Found"), std::string::npos) << result.err;
   EXPECT_NE(result.err.find("Missing resources,\nplease reinstall the program to\ntry to solve "
                             "the problem."),

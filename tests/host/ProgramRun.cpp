@@ -66,10 +66,14 @@ uint32_t Picture::At(uint32_t x, uint32_t y) const {
 ProgramRun::ProgramRun() : m_data(m_dir.File("data")) { mkdir(m_data.c_str(), 0755); }
 
 void ProgramRun::InstallPackage() const {
-  const std::vector<uint8_t> bytes = ReadFileBytes(BRIVANTA_PACKAGE_PATH);
-  std::ofstream out(DataFile("Brivanta.res.pak"), std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
+  WriteFileBytes(DataFile("Brivanta.res.pak"), ReadFileBytes(BRIVANTA_PACKAGE_PATH));
+}
+
+void ProgramRun::InstallPackageWithout(const std::string& entry) const {
+  std::vector<uint8_t> bytes = ReadFileBytes(BRIVANTA_PACKAGE_PATH);
+  const auto at = std::search(bytes.begin(), bytes.end(), entry.begin(), entry.end());
+  if (at != bytes.end()) *at = '~';
+  WriteFileBytes(DataFile("Brivanta.res.pak"), bytes);
 }
 
 ProgramResult ProgramRun::RunScript(const std::string& script,

@@ -40,6 +40,8 @@ class ProgramRun {
 
   // Copies the package the build writes into the data folder.
   void InstallPackage() const;
+  // The same package with the entry named entry hidden, so that the game cannot load.
+  void InstallPackageWithout(const std::string& entry) const;
   // Writes the script into the data folder's parent and runs the program headless on it (see
   // Run).
   ProgramResult RunScript(const std::string& script, const std::vector<std::string>& extra = {},

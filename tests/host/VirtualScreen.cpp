@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -16,6 +18,19 @@ Display* Of(void* display) { return static_cast<Display*>(display); }
 // A request on a window that is not shown yet, or no longer, fails; the test goes on (Xlib's own
 // handler would end the process).
 int IgnoreError(Display*, XErrorEvent*) { return 0; }
+
+// The bytes of the window's name, whatever encoding it is said to be in (a message box names
+// itself in its locale's, which Xlib may not know).
+std::string NameOf(Display* display, Window window) {
+  XTextProperty property{};
+  if (!XGetWMName(display, window, &property) || property.value == nullptr) return "";
+  const std::string name =
+      property.format == 8
+          ? std::string(reinterpret_cast<const char*>(property.value), property.nitems)
+          : std::string();
+  XFree(property.value);
+  return name;
+}
 
 }  // namespace
 
@@ -50,6 +65,21 @@ VirtualScreen::~VirtualScreen() {
   }
 }
 
+void VirtualScreen::Stop() {
+  if (m_pDisplay) XCloseDisplay(Of(m_pDisplay));
+  m_pDisplay = nullptr;
+  if (m_server <= 0) return;
+  kill(m_server, SIGKILL);
+  waitpid(m_server, nullptr, 0);
+  m_server = -1;
+}
+
+bool VirtualScreen::PressKey(unsigned long window, const char* key) const {
+  const std::string command = "DISPLAY=" + m_name + " xdotool key --window " +
+                              std::to_string(window) + " " + key + " > /dev/null 2>&1";
+  return system(command.c_str()) == 0;
+}
+
 unsigned long VirtualScreen::Find(const char* title) const {
   Display* const display = Of(m_pDisplay);
   Window root, parent, *children = nullptr;
@@ -57,11 +87,7 @@ unsigned long VirtualScreen::Find(const char* title) const {
   if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return 0;
   Window found = 0;
   for (unsigned int i = 0; i < count && !found; i++) {
-    char* name = nullptr;
-    if (XFetchName(display, children[i], &name) && name) {
-      if (strcmp(name, title) == 0) found = children[i];
-      XFree(name);
-    }
+    if (NameOf(display, children[i]) == title) found = children[i];
   }
   if (children) XFree(children);
   return found;

@@ -197,6 +197,33 @@ TEST_F(HeadlessRun, TerminateFromAnyCallbackEndsTheRunWithOneTermination) {
   }
 }
 
+// Whether the disposition of signal is handler.
+bool Handles(int signal, void (*handler)(int)) {
+  struct sigaction action {};
+  sigaction(signal, nullptr, &action);
+  return action.sa_handler == handler;
+}
+
+void Ignore(int) {}
+
+TEST_F(HeadlessRun, ATerminationSignalEndsTheRunAsQuitDoes) {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    struct sigaction mine {
+    }, saved{};
+    mine.sa_handler = Ignore;
+    sigaction(signal, &mine, &saved);
+    CTestApplication app;
+    app.SetExitStatus(7);
+    app.m_onCallback = [&app, signal](const std::string& name) {
+      if (name == "timer" && app.m_tickTimes.size() == 2) raise(signal);
+    };
+    EXPECT_EQ(RunScript(app, ScriptPath(), "tick 1000\n"), 7) << signal;
+    EXPECT_EQ(app.m_log, (LOG{"launch", "timer", "draw", "timer", "draw", "terminate"})) << signal;
+    EXPECT_TRUE(Handles(signal, Ignore)) << "the handler of " << signal << " is not restored";
+    sigaction(signal, &saved, nullptr);
+  }
+}
+
 TEST_F(HeadlessRun, NormalEndReturnsTheApplicationsExitStatus) {
   const struct {
     const char* script;

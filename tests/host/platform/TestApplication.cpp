@@ -117,9 +117,9 @@ void CTestApplication::OnTimer() {
   Log("timer");
 }
 
-void CTestApplication::PopAlert(const char* title, const char* body) {
-  m_alert =
-      std::make_unique<CAlertSheet>(title, std::vector<std::string>{"No", "Yes"}, 1, this, nullptr);
+void CTestApplication::PopAlert(const char* title, const char* body,
+                                const std::vector<std::string>& buttons, int32_t defaultButton) {
+  m_alert = std::make_unique<CAlertSheet>(title, buttons, defaultButton, this, nullptr);
   m_alert->SetBodyText(body);
   m_alert->PopupAnimated(true);
 }

@@ -57,8 +57,9 @@ class CTestApplication : public CApplication, public CTimerTarget {
   void AlertSheetButtonClicked(CAlertSheet* sheet, int32_t button) override;
   void OnTimer() override;
 
-  // Pops up an alert with buttons "No" and "Yes".
-  void PopAlert(const char* title, const char* body);
+  // Pops up an alert, by default with buttons "No" and "Yes", "Yes" the default.
+  void PopAlert(const char* title, const char* body,
+                const std::vector<std::string>& buttons = {"No", "Yes"}, int32_t defaultButton = 1);
   CScreenBuffer* GetBuffer() { return m_buffer.get(); }
 
   // Each callback as "name" or "name details", in order.

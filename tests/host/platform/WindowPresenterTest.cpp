@@ -1,5 +1,6 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <cstdlib>
 #include <functional>
@@ -181,12 +182,71 @@ TEST_F(WindowRun, ReleaseWaitsForADrawingPassWhileSuspended) {
                               "resume", "timer", "draw", "up 0.5 479.5 #0", "terminate"}));
 }
 
+TEST_F(WindowRun, AnAlertClosedWithoutAButtonIsAnsweredByItsDefault) {
+  // No message box can be shown on the offscreen driver: the alert is answered as when it is
+  // closed.
+  m_app.m_onCallback = [this](const std::string& name) {
+    if (name == "launch") m_app.PopAlert("Error", "Failed", {"OK"}, 1);
+    if (name == "alert") m_app.Terminate();
+    if (name == "timer") PushStep(m_iStep++);  // closes the window
+  };
+  EXPECT_EQ(Run(), 4);
+  EXPECT_EQ(m_app.m_log, (LOG{"launch", "alert Error 0", "terminate"}));
+}
+
+TEST_F(WindowRun, ATerminationSignalEndsTheRunAsClosingTheWindowDoes) {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    CTestApplication app;
+    app.m_onCallback = [&app, signal](const std::string& name) {
+      if (name == "timer") raise(signal);
+    };
+    EXPECT_EQ(RunApplicationMain(app, {"brivanta"}, nullptr), 0) << signal;
+    EXPECT_EQ(app.m_log, (LOG{"launch", "timer", "draw", "terminate"})) << signal;
+  }
+}
+
 TEST_F(WindowRun, NoWindowWithoutAVideoDriver) {
   setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
   EXPECT_NE(Run(), 0);
-  EXPECT_EQ(m_err.rfind("cannot open a window: ", 0), 0u) << m_err;
+  EXPECT_EQ(m_err.rfind("brivanta: cannot open a window: ", 0), 0u) << m_err;
   EXPECT_EQ(m_err.find('\n'), m_err.size() - 1) << m_err;
   EXPECT_TRUE(m_app.m_log.empty());
+}
+
+TEST_F(WindowRun, NoInvisibleWindowWithoutADisplay) {
+  const char* const display = getenv("DISPLAY");
+  const std::string saved = display != nullptr ? display : "";
+  const struct {
+    const char* display;  // null: not set
+    std::string line;
+  } cases[] = {
+      {nullptr,
+       "brivanta: no display to open a window on (DISPLAY is not set); use --headless --script "
+       "FILE to run without one\n"},
+      {":9999",
+       "brivanta: no display to open a window on (the display :9999 cannot be opened); use "
+       "--headless --script FILE to run without one\n"},
+  };
+  for (const auto& c : cases) {
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("WAYLAND_DISPLAY");
+    if (c.display != nullptr) {
+      setenv("DISPLAY", c.display, 1);
+    } else {
+      unsetenv("DISPLAY");
+    }
+    CTestApplication app;
+    app.m_onCallback = [&app](const std::string& name) {
+      if (name == "timer") app.Terminate();  // a window that should not be there
+    };
+    std::string err;
+    EXPECT_EQ(RunApplicationMain(app, {"brivanta"}, &err), 1);
+    // SDL's own attempts may write lines of their own before it.
+    ASSERT_GE(err.size(), c.line.size()) << err;
+    EXPECT_EQ(err.substr(err.size() - c.line.size()), c.line);
+    EXPECT_TRUE(app.m_log.empty());
+  }
+  if (display != nullptr) setenv("DISPLAY", saved.c_str(), 1);
 }
 
 }  // namespace
