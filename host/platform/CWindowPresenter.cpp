@@ -83,6 +83,7 @@ CWindowPresenter::CWindowPresenter(const std::string& program)
     : m_program(program),
       m_wTextureWidth(0),
       m_wTextureHeight(0),
+      m_iEnlargedFactor(0),
       m_bStarted(false),
       m_bPressed(false),
       m_bMinimised(false),
@@ -150,11 +151,13 @@ bool CWindowPresenter::Open(std::string* failure) {
 void CWindowPresenter::Close() {
   if (m_display.IsLost()) {
     // The display is gone: SDL's objects are left as they are, with no call into X.
+    (void)m_enlarged.release();
     (void)m_texture.release();
     (void)m_renderer.release();
     (void)m_window.release();
     m_bStarted = false;
   }
+  m_enlarged.reset();
   m_texture.reset();
   m_renderer.reset();
   m_window.reset();
@@ -261,11 +264,21 @@ void CWindowPresenter::Present() {
   int width = 0;
   int height = 0;
   m_pSdl->GetWindowSize(m_window.get(), &width, &height);
-  const CLetterbox box(width, height, m_picture.GetWidth(), m_picture.GetHeight());
+  const int32_t pictureWidth = m_picture.GetWidth();
+  const int32_t pictureHeight = m_picture.GetHeight();
+  const CLetterbox box(width, height, pictureWidth, pictureHeight);
   const SDL_Rect place{box.GetX(), box.GetY(), box.GetWidth(), box.GetHeight()};
+  // Whole scales keep every pixel a sharp square; other scales enlarge by the largest whole
+  // factor first, then filter the rest, so that every stroke keeps the same weight.
+  const int32_t factor =
+      std::max(1, std::min(box.GetWidth() / pictureWidth, box.GetHeight() / pictureHeight));
+  const bool whole =
+      box.GetWidth() == factor * pictureWidth && box.GetHeight() == factor * pictureHeight;
+  SDL_Texture* const shown = whole ? m_texture.get() : Enlarge(factor);
+  if (shown == nullptr) return;
   m_pSdl->SetRenderDrawColor(m_renderer.get(), 0, 0, 0, SDL_ALPHA_OPAQUE);
   m_pSdl->RenderClear(m_renderer.get());
-  m_pSdl->RenderCopy(m_renderer.get(), m_texture.get(), nullptr, &place);
+  m_pSdl->RenderCopy(m_renderer.get(), shown, nullptr, &place);
   m_pSdl->RenderPresent(m_renderer.get());
 }
 
@@ -279,9 +292,26 @@ bool CWindowPresenter::UpdateTexture() {
     m_pSdl->SetTextureScaleMode(m_texture.get(), SDL_ScaleModeNearest);
     m_wTextureWidth = width;
     m_wTextureHeight = height;
+    m_enlarged.reset();
   }
   return m_pSdl->UpdateTexture(m_texture.get(), nullptr, m_picture.GetPixels(),
                                width * static_cast<int>(sizeof(uint16_t))) == 0;
+}
+
+SDL_Texture* CWindowPresenter::Enlarge(int32_t factor) {
+  const int32_t width = factor * m_wTextureWidth;
+  const int32_t height = factor * m_wTextureHeight;
+  if (!m_enlarged || factor != m_iEnlargedFactor) {
+    m_enlarged.reset(m_pSdl->CreateTexture(m_renderer.get(), SDL_PIXELFORMAT_RGB888,
+                                           SDL_TEXTUREACCESS_TARGET, width, height));
+    if (!m_enlarged) return nullptr;
+    m_pSdl->SetTextureScaleMode(m_enlarged.get(), SDL_ScaleModeLinear);
+    m_iEnlargedFactor = factor;
+  }
+  const bool drawn = m_pSdl->SetRenderTarget(m_renderer.get(), m_enlarged.get()) == 0 &&
+                     m_pSdl->RenderCopy(m_renderer.get(), m_texture.get(), nullptr, nullptr) == 0;
+  return m_pSdl->SetRenderTarget(m_renderer.get(), nullptr) == 0 && drawn ? m_enlarged.get()
+                                                                          : nullptr;
 }
 
 void CWindowPresenter::AnswerAlerts() {

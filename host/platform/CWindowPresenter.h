@@ -57,6 +57,9 @@ class CWindowPresenter : public CPresenter {
   bool ScreenPointAt(int32_t wx, int32_t wy, bool clamp, SCREEN_POINT* point) const;
   void Present();
   bool UpdateTexture();
+  // The picture's texture enlarged by factor, pixel for block of pixels, in a texture that
+  // scales by linear filtering; null when it cannot be made.
+  SDL_Texture* Enlarge(int32_t factor);
   void AnswerAlerts();
   // The button pressed in the message box of sheet; its default when the box is closed or
   // cannot be shown.
@@ -67,6 +70,8 @@ class CWindowPresenter : public CPresenter {
   std::unique_ptr<SDL_Renderer, SDL_DELETER> m_renderer;
   std::unique_ptr<SDL_Texture, SDL_DELETER> m_texture;
   uint16_t m_wTextureWidth, m_wTextureHeight;
+  std::unique_ptr<SDL_Texture, SDL_DELETER> m_enlarged;  // at a scale that is not whole
+  int32_t m_iEnlargedFactor;
   bool m_bStarted;                // SDL is initialised
   bool m_bPressed;                // the left button went down on the picture
   bool m_bMinimised;              // the window is minimised and the application suspended

@@ -25,11 +25,13 @@ struct TEST_APPLICATION_OPTIONS {
   uint16_t m_wBufferWidth = 320;
   uint16_t m_wBufferHeight = 480;
   bool m_bShowBuffer = true;
+  uint16_t (*m_pfnPattern)(uint16_t x, uint16_t y) = TestPattern;  // what the view draws
 };
 
 class CTestView : public CView {
  public:
-  CTestView(std::function<void(const std::string&, const std::string&)> log, CScreenBuffer* buffer);
+  CTestView(std::function<void(const std::string&, const std::string&)> log, CScreenBuffer* buffer,
+            uint16_t (*pattern)(uint16_t x, uint16_t y));
 
   void DrawRect(const PLATFORM_RECT& rect) override;
   void MouseDown(const TOUCH_EVENT& event) override;
@@ -41,6 +43,7 @@ class CTestView : public CView {
 
   std::function<void(const std::string&, const std::string&)> m_log;
   CScreenBuffer* m_pBuffer;
+  uint16_t (*m_pfnPattern)(uint16_t x, uint16_t y);
 };
 
 class CTestApplication : public CApplication, public CTimerTarget {

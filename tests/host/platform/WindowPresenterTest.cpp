@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -153,6 +155,60 @@ TEST_F(WindowRun, DrawingPassShowsTheBufferTurnedAndScaled) {
     for (size_t channel = 0; channel < 3; ++channel)
       EXPECT_EQ(shown[i][channel] & (channel == 1 ? 0xFC : 0xF8), expected[i][channel])
           << "probe " << i << " channel " << channel;
+  }
+}
+
+// White one-pixel lines on black, every fifth column of the landscape picture (its column x
+// is the buffer's row 479 - x).
+constexpr int LINE_PERIOD = 5;
+constexpr int LINES = 480 / LINE_PERIOD;
+uint16_t Lines(uint16_t, uint16_t y) { return (479 - y) % LINE_PERIOD == 0 ? 0xFFFF : 0x0000; }
+
+// The red of window row wy from wx0 up to wx1.
+std::vector<int> RedRow(int32_t wy, int32_t wx0, int32_t wx1) {
+  std::vector<int> reds;
+  for (int32_t wx = wx0; wx < wx1; ++wx) {
+    const std::vector<uint8_t> pixel = WindowPixel(wx, wy);
+    reds.push_back(pixel.empty() ? -1 : pixel[0]);
+  }
+  return reds;
+}
+
+TEST_F(WindowRun, WholeScalesStaySharpAndOthersKeepEvenStrokes) {
+  const struct {
+    int32_t width, height;  // the window; the picture fills it
+    bool whole;
+  } scales[] = {{960, 640, true}, {401, 267, false}, {1010, 673, false}};
+  for (const auto& scale : scales) {
+    TEST_APPLICATION_OPTIONS options;
+    options.m_pfnPattern = Lines;
+    CTestApplication app(options);
+    std::vector<int> reds;
+    int step = 0;
+    app.m_onCallback = [&](const std::string& name) {
+      if (name != "timer") return;
+      if (step == 0) SDL_SetWindowSize(FindWindow(), scale.width, scale.height);
+      if (step == 2) reds = RedRow(scale.height / 2, 0, scale.width);
+      if (step++ == 2) Push(WindowEvent(SDL_WINDOWEVENT_CLOSE));
+    };
+    ASSERT_EQ(RunApplicationMain(app, {"brivanta"}, nullptr), 0);
+    ASSERT_EQ(reds.size(), static_cast<size_t>(scale.width));
+    // The red of each line: every window pixel counts for the line nearest to it in the picture.
+    const double factor = scale.width / 480.0;
+    std::vector<int> ink(LINES, 0);
+    for (int32_t wx = 0; wx < scale.width; ++wx) {
+      const double x = (wx + 0.5) / factor - 0.5;
+      ink[std::clamp(static_cast<int>(std::lround(x / LINE_PERIOD)), 0, LINES - 1)] += reds[wx];
+    }
+    // The lines at the picture's edges lose ink beyond them.
+    const auto [least, most] = std::minmax_element(ink.begin() + 1, ink.end() - 1);
+    // Within a fifth of each other (linear filtering is not area averaging).
+    EXPECT_LE(*most, *least * 1.2) << scale.width << ": strokes of " << *least << " to " << *most;
+    if (scale.whole) {
+      // Each line two pixels of full white between black ones.
+      for (int wx = 0; wx < 4 * LINE_PERIOD; ++wx)
+        EXPECT_EQ(reds[wx], (wx / 2) % LINE_PERIOD == 0 ? 255 : 0) << wx;
+    }
   }
 }
 
