@@ -13,6 +13,8 @@
 
 namespace {
 
+constexpr int START_ATTEMPTS = 5;
+
 Display* Of(void* display) { return static_cast<Display*>(display); }
 
 // A request on a window that is not shown yet, or no longer, fails; the test goes on (Xlib's own
@@ -35,6 +37,15 @@ std::string NameOf(Display* display, Window window) {
 }  // namespace
 
 VirtualScreen::VirtualScreen() : m_server(-1), m_pDisplay(nullptr) {
+  // Servers started side by side may both pick a free display and one of them lose it.
+  for (int attempt = 0; attempt < START_ATTEMPTS && m_pDisplay == nullptr; ++attempt) {
+    if (attempt > 0) Stop();
+    StartServer();
+  }
+  if (m_pDisplay) XSetErrorHandler(IgnoreError);
+}
+
+void VirtualScreen::StartServer() {
   int fds[2];
   if (pipe(fds) != 0) return;
   m_server = fork();
@@ -54,7 +65,6 @@ VirtualScreen::VirtualScreen() : m_server(-1), m_pDisplay(nullptr) {
   if (length <= 0) return;
   m_name = ":" + std::string(number, strcspn(number, "\n"));
   m_pDisplay = XOpenDisplay(m_name.c_str());
-  if (m_pDisplay) XSetErrorHandler(IgnoreError);
 }
 
 VirtualScreen::~VirtualScreen() {
@@ -69,7 +79,9 @@ void VirtualScreen::Stop() {
   if (m_pDisplay) XCloseDisplay(Of(m_pDisplay));
   m_pDisplay = nullptr;
   if (m_server <= 0) return;
-  kill(m_server, SIGKILL);
+  // SIGTERM: the server drops every connection yet removes its lock file, which another
+  // server starting beside it could otherwise take for its own.
+  kill(m_server, SIGTERM);
   waitpid(m_server, nullptr, 0);
   m_server = -1;
 }

@@ -27,10 +27,13 @@ class VirtualScreen {
   void AskToClose(unsigned long window) const;
   // A key press and release for the window, the key named as xdotool names it ("Return").
   bool PressKey(unsigned long window, const char* key) const;
-  // Ends the server, as when it crashes: every other client loses its connection.
+  // Ends the server: every other client loses its connection.
   void Stop();
 
  private:
+  // One try: the server, its display number and a connection to it.
+  void StartServer();
+
   pid_t m_server;
   std::string m_name;
   void* m_pDisplay;
