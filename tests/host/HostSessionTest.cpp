@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -297,6 +298,37 @@ TEST(HostSession, AGameThatCannotLoadShowsTheAlert) {
   // A start that failed never writes the player's files.
   EXPECT_NE(access(run.DataFile("options").c_str(), F_OK), 0);
   EXPECT_NE(access(run.DataFile("savegame").c_str(), F_OK), 0);
+}
+
+TEST(HostSession, TheImageLibrariesReportADamagedPackageInTheLog) {
+  const struct {
+    const char* what;
+    const char* near;    // the damage goes after the first of these bytes in the package
+    size_t offset;       // that far after them
+    std::string damage;  // bytes written there
+    const char* report;  // what the library says
+  } cases[] = {
+      {"a PNG's data", "IDAT", 12, "\x55", "libpng error: IDAT: "},
+      {"a JPEG's data", "\xff\xda", 400, "\xff\xd9", "Corrupt JPEG data"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProgramRun run;
+    std::vector<uint8_t> bytes = ReadFileBytes(BRIVANTA_PACKAGE_PATH);
+    const std::vector<uint8_t> near(c.near, c.near + strlen(c.near));
+    const auto at = std::search(bytes.begin(), bytes.end(), near.begin(), near.end());
+    ASSERT_NE(at, bytes.end());
+    std::copy(c.damage.begin(), c.damage.end(), at + static_cast<std::ptrdiff_t>(c.offset));
+    WriteFileBytes(run.DataFile("Brivanta.res.pak"), bytes);
+    const ProgramResult result = run.RunScript("tick 3\nquit\n");
+    EXPECT_EQ(result.err.find(c.report), std::string::npos) << result.err;
+    const std::string log = run.Log();
+    const size_t reported = log.find(c.report);
+    EXPECT_NE(reported, std::string::npos) << log;
+    // Among the load's own lines.
+    EXPECT_LT(log.find("# GLOBAL_WORLD::Load\n"), reported);
+    EXPECT_GT(log.find("# GLOBAL_WORLD::Unload\n"), reported);
+  }
 }
 
 // The previous run's log, options and saved game in run's data folder, to see that a refused
