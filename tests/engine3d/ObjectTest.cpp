@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "tests/engine3d/EngineFakes.h"
+#include "tests/support/AddressSpace.h"
 
 namespace {
 
@@ -192,17 +193,6 @@ TEST_F(ObjectTest, UnloadStopsWhenTheIndexBufferCannotUnload) {
   static_cast<FakeIndex*>(object->GetIndexCurrent())->m_bFailUnload = false;
   EXPECT_EQ(m_engine.Delete3DObject(object), RESULT_OK);
   EXPECT_EQ(m_engine.HoldersOf(felt), 1u);
-}
-
-// Address space in use, in bytes.
-size_t AddressSpaceInUse() {
-  FILE* const statm = fopen("/proc/self/statm", "r");
-  unsigned long pages = 0;
-  if (statm) {
-    if (fscanf(statm, "%lu", &pages) != 1) pages = 0;
-    fclose(statm);
-  }
-  return pages * static_cast<size_t>(sysconf(_SC_PAGESIZE));
 }
 
 TEST_F(ObjectTest, AFailedRebuildKeepsTheBuiltObject) {

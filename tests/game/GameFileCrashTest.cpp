@@ -51,7 +51,7 @@ constexpr GAME_CONTENT CONTENTS[2] = {
     {GAME_STATE_RESULT,
      240,
      5,
-     20,
+     10,
      0,
      LANGUAGE_IT,
      {{12, 2, 0}, {12, 1, 1}, {3, 0, 0}, {3, 1, 1}, {7, 2, 0}}},

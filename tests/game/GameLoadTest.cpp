@@ -1,8 +1,10 @@
 // Loading and unloading the game from the package the build writes.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <new>
@@ -384,6 +386,90 @@ TEST_F(GameLoad, UnloadSavesTheOptionsAndTheGameOnlyOnce) {
     EXPECT_EQ(Occurrences(trace, TEXTURE_LEAK_LINE), 1u) << trace;
     EXPECT_EQ(Occurrences(trace, OBJECT_LEAK_LINE), 0u) << trace;
   }
+}
+
+// Saves that fail at exit (their temporary file or their own place taken by a directory) keep the
+// old files whole, each with a trace line, and are reported apart from Unload's result.
+TEST_F(GameLoad, FailedSavesAtUnloadAreTracedAndReported) {
+  enum class Left { OLD_FILE, EMPTY_FILE, DIRECTORY };
+  const struct {
+    const char* name;
+    std::vector<std::string> blocked;  // made directories after Load
+    bool restoreOpen;                  // the restore question is left open
+    uint32_t failed;
+    Left game;  // what is left in the saved game's place
+  } cases[] = {
+      {"every save made", {}, false, 0, Left::EMPTY_FILE},
+      {"the options", {"options.tmp"}, false, SAVE_FAILED_OPTIONS, Left::EMPTY_FILE},
+      {"the saved game", {"savegame.tmp"}, false, SAVE_FAILED_GAME, Left::OLD_FILE},
+      {"both", {"options.tmp", "savegame.tmp"}, false, SAVE_FAILED_OPTIONS | SAVE_FAILED_GAME,
+       Left::OLD_FILE},
+      {"a directory in the saved game's place", {"savegame"}, false, SAVE_FAILED_GAME,
+       Left::DIRECTORY},
+      {"both, the restore question open", {"options.tmp", "savegame.tmp"}, true,
+       SAVE_FAILED_OPTIONS, Left::OLD_FILE},
+  };
+  const std::string optionsLine =
+      "# CBrivantaWorld::SaveOptions failed! (\"" + OptionsPath() + "\")\n";
+  const std::string gameLine = "# CBrivantaWorld::SaveGame failed! (\"" + SavePath() + "\")\n";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PrepareCounted(BuiltPackage());
+    WritePlayersFiles();
+    ASSERT_EQ(LoadWorld(), RESULT_OK) << TraceText();
+    if (!c.restoreOpen) AnswerDialog(1);
+    m_world->m_bLanguage = LANGUAGE_DE;
+    for (const std::string& name : c.blocked) {
+      std::remove(m_dir.File(name).c_str());
+      ASSERT_EQ(mkdir(m_dir.File(name).c_str(), 0700), 0) << name;
+    }
+    EXPECT_EQ(UnloadWorld(), RESULT_OK);
+    EXPECT_EQ(m_world->GetFailedSaves(), c.failed);
+
+    const std::string trace = TraceText();
+    const bool optionsFailed = (c.failed & SAVE_FAILED_OPTIONS) != 0;
+    EXPECT_EQ(Occurrences(trace, optionsLine), optionsFailed ? 1u : 0u) << trace;
+    EXPECT_EQ(Occurrences(trace, gameLine), (c.failed & SAVE_FAILED_GAME) ? 1u : 0u) << trace;
+    EXPECT_EQ(ReadFileBytes(OptionsPath()),
+              std::vector<uint8_t>{optionsFailed ? PLAYERS_LANGUAGE : LANGUAGE_DE});
+    switch (c.game) {
+      case Left::OLD_FILE:
+        EXPECT_EQ(ReadFileBytes(SavePath()), HeldGameBytes());
+        break;
+      case Left::EMPTY_FILE:
+        EXPECT_TRUE(ReadFileBytes(SavePath()).empty());
+        EXPECT_TRUE(std::filesystem::is_regular_file(SavePath()));
+        break;
+      case Left::DIRECTORY:
+        EXPECT_TRUE(std::filesystem::is_directory(SavePath()));
+        break;
+    }
+    for (const std::string& name : c.blocked) std::filesystem::remove_all(m_dir.File(name));
+  }
+}
+
+// The player's files in place but not readable (directories here): no restore question, and at
+// exit both are kept, each with a trace line saying why, and both saves are reported.
+TEST_F(GameLoad, FilesThatCouldNotBeReadAreKeptAtUnload) {
+  PrepareCounted(BuiltPackage());
+  ASSERT_EQ(mkdir(OptionsPath().c_str(), 0700), 0);
+  ASSERT_EQ(mkdir(SavePath().c_str(), 0700), 0);
+  ASSERT_EQ(LoadWorld(), RESULT_OK) << TraceText();
+  EXPECT_EQ(m_world->m_dwDialog, DIALOG_NONE);
+  Tap(160.0f, 240.0f);  // dismisses the help
+  TapButton(BUTTON_BET);
+  EXPECT_EQ(UnloadWorld(), RESULT_OK);
+  EXPECT_EQ(m_world->GetFailedSaves(), SAVE_FAILED_OPTIONS | SAVE_FAILED_GAME);
+  const std::string trace = TraceText();
+  EXPECT_EQ(Occurrences(trace, "# CBrivantaWorld::SaveOptions kept a file it could not read! (\"" +
+                                   OptionsPath() + "\")\n"),
+            1u)
+      << trace;
+  EXPECT_EQ(Occurrences(trace, "# CBrivantaWorld::SaveGame kept a file it could not read! (\"" +
+                                   SavePath() + "\")\n"),
+            1u)
+      << trace;
+  EXPECT_EQ(Occurrences(trace, "failed! (\"" + m_dir.Path()), 0u) << trace;
 }
 
 }  // namespace
