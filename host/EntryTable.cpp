@@ -20,6 +20,7 @@ CWorld* pWorld = nullptr;
 ENUM_DEVICE* pDevices = nullptr;
 SELECT_PLATFORM select_platform = {};
 uint8_t error_loading = 0;
+uint32_t failed_saves = 0;
 char application_folder[MAX_PATH_LENGTH];
 
 namespace {
@@ -53,6 +54,7 @@ int32_t Unload() {
   pDevices = nullptr;
   if (pWorld) {
     pWorld->Unload();
+    failed_saves |= Game()->GetFailedSaves();
     SHARED_INFOS* const shared = pWorld->GetSharedInfos();
     if (shared) {
       delete shared->m_pEngineParameters;

@@ -24,6 +24,7 @@
 
 namespace {
 
+constexpr int SAVE_FAILED_STATUS = 1;
 constexpr uint32_t ALL_DEVICE_KINDS = 0x0F000000;
 constexpr const char* ENGINE_SETTINGS_NAME = "Brivanta.Engine.ini";
 constexpr const char* APPLI_SETTINGS_NAME = "Brivanta.Appli.ini";
@@ -136,6 +137,21 @@ void PrintDataFolderHelp() {
       eChooseDataFolder(folder) ? folder : "none, HOME is not set");
 }
 
+// One line for the saves the game could not make, whose files stay as they were; the exit
+// status, non-zero when a save failed.
+int ReportFailedSaves(int status, const char* folder) {
+  if (failed_saves == 0) return status;
+  const bool options = (failed_saves & SAVE_FAILED_OPTIONS) != 0;
+  const bool game = (failed_saves & SAVE_FAILED_GAME) != 0;
+  const char* const what =
+      options && game ? "the chosen language and the game in progress could not be saved; the "
+                        "previous files are kept"
+      : options       ? "the chosen language could not be saved; the previous file is kept"
+                      : "the game in progress could not be saved; the previous file is kept";
+  fprintf(stderr, "brivanta: %s in %s; see the log %s\n", what, folder, trace_file_path);
+  return status != 0 ? status : SAVE_FAILED_STATUS;
+}
+
 int RunApplication(const APPLICATION_ARGUMENTS& arguments) {
   Trace("# UIApplicationMain...\n");
   int status;
@@ -187,5 +203,5 @@ int main(int argc, char** argv) {
     CleanUp(engineSettings, appliSettings);
     return eReportStartFailure("cannot write the hand-over file ", hack_file_path);
   }
-  return RunApplication(arguments);
+  return ReportFailedSaves(RunApplication(arguments), paths.m_szDataFolder);
 }

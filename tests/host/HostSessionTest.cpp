@@ -76,6 +76,18 @@ const std::vector<std::string> START_LINES = {
   return ::testing::AssertionSuccess();
 }
 
+// One line on standard error that holds every piece of wanted.
+::testing::AssertionResult OneLineWith(const std::string& err,
+                                       const std::vector<std::string>& wanted) {
+  if (std::count(err.begin(), err.end(), '\n') != 1 || err.back() != '\n')
+    return ::testing::AssertionFailure() << "not one line: " << err;
+  for (const std::string& piece : wanted) {
+    if (err.find(piece) == std::string::npos)
+      return ::testing::AssertionFailure() << "no \"" << piece << "\" in " << err;
+  }
+  return ::testing::AssertionSuccess();
+}
+
 Picture Shot(const ProgramRun& run, const std::string& name) {
   Picture picture;
   EXPECT_TRUE(ReadPicture(run.WorkFile(name), &picture)) << name;
@@ -248,6 +260,41 @@ TEST(HostSession, ATerminationSignalEndsTheRunAsQuitDoes) {
   }
 }
 
+TEST(HostSession, SavesThatFailAreReportedAndThePreviousFilesKept) {
+  const struct {
+    const char* what;
+    std::vector<const char*> folders;  // made where the files should be
+    bool full;                         // the saved game's temporary file on a full disk
+    const char* line;
+  } cases[] = {
+      {"a folder for the saved game",
+       {"savegame"},
+       false,
+       "the game in progress could not be saved; the previous file is kept"},
+      {"folders for both",
+       {"options", "savegame"},
+       false,
+       "the chosen language and the game in progress could not be saved; the previous files "
+       "are kept"},
+      {"a full disk",
+       {},
+       true,
+       "the game in progress could not be saved; the previous file is kept"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProgramRun run;
+    run.InstallPackage();
+    for (const char* folder : c.folders) ASSERT_EQ(mkdir(run.DataFile(folder).c_str(), 0755), 0);
+    if (c.full) {
+      ASSERT_EQ(symlink("/dev/full", run.DataFile("savegame.tmp").c_str()), 0);
+    }
+    const ProgramResult result = run.RunScript(TO_HOLD + "quit\n");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(OneLineWith(result.err, {std::string("brivanta: ") + c.line, run.DataFolder()}));
+  }
+}
+
 TEST(HostSession, AMissingPackageStopsTheStartWithItsMessageAndLog) {
   ProgramRun run;
   const ProgramResult result = run.RunScript("tick 3\n");
@@ -347,18 +394,6 @@ void WritePreviousFiles(const ProgramRun& run) {
     return ::testing::AssertionFailure() << "options rewritten";
   if (access(run.DataFile("reserved").c_str(), F_OK) == 0)
     return ::testing::AssertionFailure() << "hand-over file written";
-  return ::testing::AssertionSuccess();
-}
-
-// One line on standard error that holds every piece of wanted.
-::testing::AssertionResult OneLineWith(const std::string& err,
-                                       const std::vector<std::string>& wanted) {
-  if (std::count(err.begin(), err.end(), '\n') != 1 || err.back() != '\n')
-    return ::testing::AssertionFailure() << "not one line: " << err;
-  for (const std::string& piece : wanted) {
-    if (err.find(piece) == std::string::npos)
-      return ::testing::AssertionFailure() << "no \"" << piece << "\" in " << err;
-  }
   return ::testing::AssertionSuccess();
 }
 
