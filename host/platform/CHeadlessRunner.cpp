@@ -136,7 +136,8 @@ bool CHeadlessRunner::PressAlert(CApplicationDriver& driver, uint32_t button,
     return false;
   }
   if (driver.PressAlert(static_cast<int32_t>(button))) return true;
-  *problem = "alert: the alert has no button " + std::to_string(button) + " (it has " +
-             std::to_string(sheet->GetButtons().size()) + ")";
+  // Buttons count from 0.
+  *problem = "alert: the alert has no button " + std::to_string(button) +
+             "; its buttons are 0 to " + std::to_string(sheet->GetButtons().size() - 1);
   return false;
 }

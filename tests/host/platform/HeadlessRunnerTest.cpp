@@ -257,21 +257,29 @@ TEST_F(HeadlessRun, ScriptErrorStopsTheRunBeforeTheLaunch) {
 TEST_F(HeadlessRun, RunTimeErrorNamesTheLineAndTerminatesTheApplication) {
   const struct {
     const char* what;
-    bool alert;
+    std::vector<std::string> buttons;  // of the alert shown at the launch; none: no alert
     std::string script;
     std::string error;
   } cases[] = {
-      {"no alert", false, "tick\nalert 0\ntick\n", "alert: no alert is shown"},
-      {"no such button", true, "tick\nalert 2\ntick\n",
-       "alert: the alert has no button 2 (it has 2)"},
-      {"shot not written", false, "tick\nshot " + m_dir.File("no/such/folder.png") + "\ntick\n",
+      {"no alert", {}, "tick\nalert 0\ntick\n", "alert: no alert is shown"},
+      {"no such button",
+       {"No", "Yes"},
+       "tick\nalert 2\ntick\n",
+       "alert: the alert has no button 2; its buttons are 0 to 1"},
+      {"one button",
+       {"OK"},
+       "tick\nalert 1\ntick\n",
+       "alert: the alert has no button 1; its buttons are 0 to 0"},
+      {"shot not written",
+       {},
+       "tick\nshot " + m_dir.File("no/such/folder.png") + "\ntick\n",
        "shot: cannot write \"" + m_dir.File("no/such/folder.png") + "\""},
   };
   for (const auto& c : cases) {
     CTestApplication app;
     app.SetExitStatus(5);
     app.m_onCallback = [&app, &c](const std::string& name) {
-      if (name == "launch" && c.alert) app.PopAlert("Question", "Sure?");
+      if (name == "launch" && !c.buttons.empty()) app.PopAlert("Question", "Sure?", c.buttons, 0);
     };
     std::string err;
     EXPECT_EQ(RunScript(app, ScriptPath(), c.script, &err), 2) << c.what;
