@@ -137,7 +137,9 @@ bool CHeadlessRunner::PressAlert(CApplicationDriver& driver, uint32_t button,
   }
   if (driver.PressAlert(static_cast<int32_t>(button))) return true;
   // Buttons count from 0.
+  const size_t count = sheet->GetButtons().size();
   *problem = "alert: the alert has no button " + std::to_string(button) +
-             "; its buttons are 0 to " + std::to_string(sheet->GetButtons().size() - 1);
+             (count == 0 ? std::string("; it has no buttons")
+                         : "; its buttons are 0 to " + std::to_string(count - 1));
   return false;
 }
