@@ -24,6 +24,9 @@ constexpr int SCALE = 2;  // a 960 x 640 window over the 480 x 320 picture
 constexpr auto PATIENCE = std::chrono::seconds(20);
 constexpr int PATIENCE_SECONDS = 20;
 constexpr const char* ERROR_ALERT = "Error Found";
+// What LeakSanitizer leaves alone in a window, and says nothing of.
+constexpr const char* WINDOW_LEAKS =
+    "LSAN_OPTIONS=print_suppressions=0:suppressions=" WINDOW_SUPPRESSIONS;
 
 bool Felt(uint32_t c) {
   const int r = c >> 16, g = (c >> 8) & 0xFF, b = c & 0xFF;
@@ -69,8 +72,7 @@ class WindowProgram : public ::testing::Test {
   void SetUp() override { ASSERT_TRUE(m_screen.IsOpen()) << "no virtual X server"; }
   // Starts the program on the screen and waits for a window of that title.
   void Start(const char* title) {
-    m_guard.m_pid = m_run.Start(
-        {}, {"DISPLAY=" + m_screen.Name(), "LSAN_OPTIONS=suppressions=" WINDOW_SUPPRESSIONS});
+    m_guard.m_pid = m_run.Start({}, {"DISPLAY=" + m_screen.Name(), WINDOW_LEAKS});
     ASSERT_GT(m_guard.m_pid, 0);
     ASSERT_TRUE(WaitFor([&] { return (m_window = m_screen.Find(title)) != 0; })) << title;
   }
@@ -165,8 +167,7 @@ TEST(HostWindow, PlaysInAWindowAndClosesWithItsFilesWritten) {
   ASSERT_TRUE(screen.IsOpen()) << "no virtual X server";
   ProgramRun run;
   run.InstallPackage();
-  const pid_t program =
-      run.Start({}, {"DISPLAY=" + screen.Name(), "LSAN_OPTIONS=suppressions=" WINDOW_SUPPRESSIONS});
+  const pid_t program = run.Start({}, {"DISPLAY=" + screen.Name(), WINDOW_LEAKS});
   ASSERT_GT(program, 0);
   PROGRAM_GUARD guard{program};
 

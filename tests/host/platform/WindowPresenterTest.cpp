@@ -12,6 +12,10 @@
 #include "foundation/Clock.h"
 #include "tests/host/platform/TestApplication.h"
 
+// The system's D-Bus library, which SDL starts with some of its video drivers, keeps one-time
+// allocations to the end (read by LeakSanitizer only).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
 namespace {
 
 using LOG = std::vector<std::string>;
