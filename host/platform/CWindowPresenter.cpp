@@ -186,7 +186,8 @@ void CWindowPresenter::HandleEvents() {
   const int got = m_pSdl->WaitEventTimeout(&event, WaitMilliseconds(now, due));
   if (got == 0) return;
   Handle(event);
-  while (!m_pDriver->IsEnded() && m_pSdl->PollEvent(&event) != 0) Handle(event);
+  while (!m_pDriver->IsEnded() && !m_display.IsLost() && m_pSdl->PollEvent(&event) != 0)
+    Handle(event);
 }
 
 void CWindowPresenter::Handle(const SDL_Event& event) {
