@@ -55,6 +55,12 @@ std::vector<char*> PointersTo(std::vector<std::string>& texts) {
   return pointers;
 }
 
+// Whether name is the shot's file, or the temporary beside it that the shot is written through.
+bool IsShotFile(const char* name, const std::string& shot) {
+  return strncmp(name, shot.c_str(), shot.size()) == 0 &&
+         (name[shot.size()] == '\0' || name[shot.size()] == '.');
+}
+
 // Whether the inotify events waiting on watch name the creation of shot.
 bool ShotCreated(int watch, const std::string& shot) {
   alignas(inotify_event) char buffer[EVENT_BUFFER];
@@ -64,7 +70,7 @@ bool ShotCreated(int watch, const std::string& shot) {
     if (length <= 0) return created;
     for (ssize_t at = 0; at < length;) {
       const inotify_event* const event = reinterpret_cast<const inotify_event*>(buffer + at);
-      created = created || (event->len > 0 && shot == event->name);
+      created = created || (event->len > 0 && IsShotFile(event->name, shot));
       at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
     }
   }

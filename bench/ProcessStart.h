@@ -29,7 +29,7 @@ bool eWriteTextFile(const char* path, const std::string& text);
 
 // Seconds from the spawn to the events of one run.
 struct PROCESS_TIMES {
-  double m_dShown;   // the shot file was created
+  double m_dShown;   // the shot file, or its temporary, was created
   double m_dExited;  // the process ended
   double m_dCpu;     // the processor time it took, all its threads
 };

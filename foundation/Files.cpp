@@ -142,7 +142,7 @@ FILE* FileOpenRegular(const char* path, const char* mode) {
     return nullptr;
   }
   // Not blocking, a pipe without a writer or a reader cannot hold the open up.
-  const int descriptor = open(path, flags | O_NONBLOCK, NEW_FILE_MODE);
+  const int descriptor = open(path, flags | O_NONBLOCK | O_CLOEXEC, NEW_FILE_MODE);
   if (descriptor < 0) return nullptr;
   if (!KeepRegular(descriptor)) return nullptr;
   FILE* const file = fdopen(descriptor, mode);

@@ -7,6 +7,7 @@
 #include "foundation/Types.h"
 #include "game/CBrivantaWorld.h"
 #include "host/HostPaths.h"
+#include "host/StandardErrorToLog.h"
 
 HACK_TABLE HackTable = {GLOBAL_WORLD::Load,
                         GLOBAL_WORLD::Unload,
@@ -19,6 +20,7 @@ CWorld* pWorld = nullptr;
 ENUM_DEVICE* pDevices = nullptr;
 SELECT_PLATFORM select_platform = {};
 uint8_t error_loading = 0;
+uint32_t failed_saves = 0;
 char application_folder[MAX_PATH_LENGTH];
 
 namespace {
@@ -40,6 +42,7 @@ int32_t Load(uint16_t width, uint16_t height, void* surface) {
   select_platform.m_wHeight = height;
   const uint16_t renderer = select_platform.m_wRenderer;
   const uint32_t device = renderer < HOST_DEVICE_COUNT ? pDevices[renderer].m_dwID : 0;
+  const CStandardErrorToLog toLog;
   return pWorld->Load(surface, width, height, select_platform.m_bColorDepth,
                       select_platform.m_bFullScreen != 0, select_platform.m_eOrientation,
                       select_platform.m_bDesktop != 0, device, application_folder);
@@ -51,6 +54,7 @@ int32_t Unload() {
   pDevices = nullptr;
   if (pWorld) {
     pWorld->Unload();
+    failed_saves |= Game()->GetFailedSaves();
     SHARED_INFOS* const shared = pWorld->GetSharedInfos();
     if (shared) {
       delete shared->m_pEngineParameters;

@@ -28,6 +28,7 @@ extern CWorld* pWorld;         // the game world, owned
 extern ENUM_DEVICE* pDevices;  // HOST_DEVICE_COUNT records from malloc, owned
 extern SELECT_PLATFORM select_platform;
 extern uint8_t error_loading;  // the view failed to set up: no frame runs
+extern uint32_t failed_saves;  // SAVE_FAILED_* of the saves the world could not make
 // Passed to EnumDevices and Load, which do not use it.
 extern char application_folder[];
 

@@ -7,6 +7,7 @@
 #include "host/HandOver.h"
 #include "host/HostPaths.h"
 #include "host/HostTrace.h"
+#include "host/StartFailure.h"
 #include "host/TestGLView.h"
 #include "host/platform/CAlertSheet.h"
 #include "host/platform/CHardware.h"
@@ -15,7 +16,6 @@
 namespace {
 
 constexpr double FRAME_INTERVAL = 0.033;
-constexpr int32_t LOADING_FAILED_STATUS = 1;
 
 }  // namespace
 
@@ -54,7 +54,7 @@ void GLViewTestApp::ApplicationDidFinishLaunching() {
 }
 
 void GLViewTestApp::ShowLoadingError() {
-  SetExitStatus(LOADING_FAILED_STATUS);
+  SetExitStatus(eReportStartFailure("the game cannot be loaded"));
   m_pAlert =
       std::make_unique<CAlertSheet>("Error Found", std::vector<std::string>{"OK"}, 1, this, this);
   m_pAlert->SetBodyText(
@@ -78,6 +78,10 @@ void GLViewTestApp::AlertSheetButtonClicked(CAlertSheet* sheet, int32_t) {
   sheet->Dismiss();
   if (sheet == m_pAlert.get()) m_pAlert.reset();
   Terminate();
+}
+
+void GLViewTestApp::ApplicationDidFailToLaunch(const std::string& message) {
+  eReportStartFailureLine(message);
 }
 
 void GLViewTestApp::AcceleratedInXYZ(float x, float y, float z) {

@@ -23,6 +23,7 @@ class GLViewTestApp : public CApplication, public CTimerTarget {
   void AcceleratedInXYZ(float x, float y, float z) override;
   void DeviceOrientationChanged() override;
   void AlertSheetButtonClicked(CAlertSheet* sheet, int32_t button) override;
+  void ApplicationDidFailToLaunch(const std::string& message) override;
   // The timer tick: the view is redrawn unless the application is suspended.
   void OnTimer() override { update(); }
   void update();

@@ -30,18 +30,6 @@ const char* NonEmptyEnv(const char* name) {
   return value && value[0] != '\0' ? value : nullptr;
 }
 
-bool ChooseDataFolder(char (&folder)[MAX_PATH_LENGTH]) {
-  if (const char* own = NonEmptyEnv("BRIVANTA_DATA_DIR")) {
-    const size_t length = strlen(own);
-    return Format(folder, "%s%s", own, own[length - 1] == '/' ? "" : "/");
-  }
-  if (const char* xdg = NonEmptyEnv("XDG_DATA_HOME")) {
-    return Format(folder, "%s/%s", xdg, DATA_FOLDER_NAME);
-  }
-  const char* const home = NonEmptyEnv("HOME");
-  return home && Format(folder, "%s/.local/share/%s", home, DATA_FOLDER_NAME);
-}
-
 // mkdir -p of a folder path ending with "/".
 bool MakeFolders(const char* folder) {
   char partial[MAX_PATH_LENGTH];
@@ -52,7 +40,10 @@ bool MakeFolders(const char* folder) {
     if (mkdir(partial, 0755) != 0 && errno != EEXIST) return false;
   }
   struct stat info;
-  return stat(folder, &info) == 0 && S_ISDIR(info.st_mode);
+  if (stat(folder, &info) != 0) return false;
+  if (S_ISDIR(info.st_mode)) return true;
+  errno = ENOTDIR;
+  return false;
 }
 
 // The folder of the running executable, with its final "/".
@@ -68,9 +59,21 @@ bool ApplicationFolder(char (&folder)[MAX_PATH_LENGTH]) {
 
 }  // namespace
 
+bool eChooseDataFolder(char (&folder)[MAX_PATH_LENGTH]) {
+  if (const char* own = NonEmptyEnv("BRIVANTA_DATA_DIR")) {
+    const size_t length = strlen(own);
+    return Format(folder, "%s%s", own, own[length - 1] == '/' ? "" : "/");
+  }
+  if (const char* xdg = NonEmptyEnv("XDG_DATA_HOME")) {
+    return Format(folder, "%s/%s", xdg, DATA_FOLDER_NAME);
+  }
+  const char* const home = NonEmptyEnv("HOME");
+  return home && Format(folder, "%s/.local/share/%s", home, DATA_FOLDER_NAME);
+}
+
 int32_t eResolveHostPaths(HOST_PATHS* paths) {
   char(&data)[MAX_PATH_LENGTH] = paths->m_szDataFolder;
-  if (!ChooseDataFolder(data)) {
+  if (!eChooseDataFolder(data)) {
     fprintf(stderr, "brivanta: no data folder: set BRIVANTA_DATA_DIR or HOME\n");
     return RESULT_FAILED;
   }

@@ -18,7 +18,10 @@ struct HOST_PATHS {
 };
 
 // The data folder: $BRIVANTA_DATA_DIR if set and not empty, else $XDG_DATA_HOME/Brivanta.data/,
-// else $HOME/.local/share/Brivanta.data/; created with its parents when missing. Fills paths,
-// trace_file_path and hack_file_path. RESULT_FAILED, with a line on standard error, when no
-// folder can be found or made, or a path does not fit.
+// else $HOME/.local/share/Brivanta.data/, with a final "/"; false when none can be named.
+bool eChooseDataFolder(char (&folder)[MAX_PATH_LENGTH]);
+
+// The data folder, created with its parents when missing. Fills paths, trace_file_path and
+// hack_file_path. RESULT_FAILED, with a line on standard error, when no folder can be found or
+// made, or a path does not fit.
 int32_t eResolveHostPaths(HOST_PATHS* paths);

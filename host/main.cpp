@@ -13,16 +13,18 @@
 #include "foundation/ResPacker.h"
 #include "foundation/Trace.h"
 #include "game/CBrivantaWorld.h"
+#include "host/DataFolderLock.h"
 #include "host/EntryTable.h"
 #include "host/GLViewTestApp.h"
 #include "host/HandOver.h"
 #include "host/HostPaths.h"
+#include "host/StartFailure.h"
 #include "host/platform/ApplicationMain.h"
 #include "host/platform/CAutoreleasePool.h"
 
 namespace {
 
-constexpr int START_FAILED = 1;
+constexpr int SAVE_FAILED_STATUS = 1;
 constexpr uint32_t ALL_DEVICE_KINDS = 0x0F000000;
 constexpr const char* ENGINE_SETTINGS_NAME = "Brivanta.Engine.ini";
 constexpr const char* APPLI_SETTINGS_NAME = "Brivanta.Appli.ini";
@@ -33,12 +35,6 @@ constexpr const char* GAME_BUILD_DATE = "Jun  3 2008";
 constexpr const char* GAME_BUILD_TIME = "19:35:56";
 
 void Trace(const char* line) { eTRACE(trace_file_path, TRACE_LEVEL, "%s", line); }
-
-// One line on standard error for a start that stops: what failed and where the log is.
-int StartFailed(const char* what, const char* detail = "") {
-  fprintf(stderr, "brivanta: %s%s; see the log %s\n", what, detail, trace_file_path);
-  return START_FAILED;
-}
 
 void TraceStart() {
   Trace("# STARTED...\n");
@@ -123,16 +119,46 @@ void TraceBanners() {
          GAME_VERSION_MAJOR, GAME_VERSION_MINOR, GAME_BUILD_DATE, GAME_BUILD_TIME);
 }
 
-int RunApplication(int argc, char** argv) {
+// Hands the entry table over to the views; false when the file does not hold it afterwards.
+bool HandOverTable() {
   const uintptr_t table = reinterpret_cast<uintptr_t>(&HackTable);
   iphone_set_hack(hack_file_path, table);
   eTRACE(trace_file_path, TRACE_LEVEL, "# main::iphone_set_hack=%08" PRIuPTR "\n", table);
+  return eHackTableOf(iphone_get_hack(hack_file_path)) == &HackTable;
+}
+
+// The data folder, as --help names it.
+void PrintDataFolderHelp() {
+  char folder[MAX_PATH_LENGTH];
+  printf(
+      "Files: the log, the options, the saved game and the resource package are kept in the\n"
+      "data folder: $BRIVANTA_DATA_DIR if set, else $XDG_DATA_HOME/Brivanta.data/, else\n"
+      "~/.local/share/Brivanta.data/ (here: %s).\n",
+      eChooseDataFolder(folder) ? folder : "none, HOME is not set");
+}
+
+// One line for the saves the game could not make, whose files stay as they were; the exit
+// status, non-zero when a save failed.
+int ReportFailedSaves(int status, const char* folder) {
+  if (failed_saves == 0) return status;
+  const bool options = (failed_saves & SAVE_FAILED_OPTIONS) != 0;
+  const bool game = (failed_saves & SAVE_FAILED_GAME) != 0;
+  const char* const what =
+      options && game ? "the chosen language and the game in progress could not be saved; the "
+                        "previous files are kept"
+      : options       ? "the chosen language could not be saved; the previous file is kept"
+                      : "the game in progress could not be saved; the previous file is kept";
+  fprintf(stderr, "brivanta: %s in %s; see the log %s\n", what, folder, trace_file_path);
+  return status != 0 ? status : SAVE_FAILED_STATUS;
+}
+
+int RunApplication(const APPLICATION_ARGUMENTS& arguments) {
   Trace("# UIApplicationMain...\n");
   int status;
   {
     CAutoreleasePool pool;
     GLViewTestApp application;
-    status = ApplicationMain(argc, argv, &application);
+    status = ApplicationMain(arguments, &application);
   }
   Trace("# UIApplicationMain ended.\n");
   // A framework that could not start never terminated the application.
@@ -144,9 +170,11 @@ int RunApplication(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   const APPLICATION_ARGUMENTS arguments = ApplicationParseArguments(argc, argv);
+  if (arguments.m_bHelp) PrintDataFolderHelp();
   if (!arguments.m_bRun) return arguments.m_iExitStatus;
   HOST_PATHS paths;
-  if (eResolveHostPaths(&paths) < 0) return START_FAILED;
+  if (eResolveHostPaths(&paths) < 0 || eLockDataFolder(paths.m_szDataFolder) < 0)
+    return START_FAILED;
   snprintf(application_folder, MAX_PATH_LENGTH, "%s", paths.m_szApplicationFolder);
 
   eINIT_eTRACE(trace_file_path);
@@ -162,14 +190,18 @@ int main(int argc, char** argv) {
   // The world has traced the failure; what it holds stays with it to the process's end.
   if (world->SetParameters(engineSettings, appliSettings, nullptr, paths.m_szPackage, eGetResPacker,
                            trace_file_path) < 0)
-    return StartFailed("cannot open the resource package ", paths.m_szPackage);
+    return eReportStartFailure("cannot open the resource package ", paths.m_szPackage);
 
   eRegister_3D_GLES(world);
   uint32_t count = 0;
   if (const char* failure = SelectDevice(engineSettings, &count)) {
     CleanUp(engineSettings, appliSettings);
-    return StartFailed(failure);
+    return eReportStartFailure(failure);
   }
   TraceBanners();
-  return RunApplication(argc, argv);
+  if (!HandOverTable()) {
+    CleanUp(engineSettings, appliSettings);
+    return eReportStartFailure("cannot write the hand-over file ", hack_file_path);
+  }
+  return ReportFailedSaves(RunApplication(arguments), paths.m_szDataFolder);
 }

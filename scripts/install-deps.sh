@@ -9,7 +9,7 @@ packages=(
   libsdl2-dev libx11-dev fonts-dejavu-core
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xdotool
+  xvfb xdotool xfonts-base
 )
 
 missing=()

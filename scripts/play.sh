@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the game, installs its resource package into the data
 # folder when it is missing or differs, and opens the game's window. Arguments are passed on
-# to the program (see build/bin/brivanta --help).
+# to the program (see build/bin/brivanta --help), from the folder the command is run in, so
+# that relative paths in them stay the caller's.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+root=$(cd "$(dirname "$0")/.." && pwd)
+bash "$root/scripts/install-deps.sh"
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j "$(nproc)" --target brivanta respackage
+cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$root/build" -j "$(nproc)" --target brivanta respackage
 
 # The data folder, chosen as the program chooses it.
 if [ -n "${BRIVANTA_DATA_DIR:-}" ]; then
@@ -18,8 +19,9 @@ else
   data=$HOME/.local/share/Brivanta.data
 fi
 mkdir -p "$data"
-if ! cmp -s build/bin/Brivanta.res.pak "$data/Brivanta.res.pak"; then
-  cp build/bin/Brivanta.res.pak "$data/Brivanta.res.pak.tmp"
+package=$root/build/bin/Brivanta.res.pak
+if ! cmp -s "$package" "$data/Brivanta.res.pak"; then
+  cp "$package" "$data/Brivanta.res.pak.tmp"
   mv "$data/Brivanta.res.pak.tmp" "$data/Brivanta.res.pak"
 fi
-exec build/bin/brivanta "$@"
+exec "$root/build/bin/brivanta" "$@"

@@ -5,35 +5,56 @@
 
 #include "host/platform/CHardware.h"
 #include "host/platform/CHeadlessRunner.h"
+#include "host/platform/CTerminationSignals.h"
 #include "host/platform/CTimerRegistry.h"
 #include "host/platform/CWindowPresenter.h"
-#include "host/platform/CommandLine.h"
 
 namespace {
 
 constexpr int32_t EXIT_NO_APPLICATION = 1;
+constexpr int32_t EXIT_SCRIPT_ERROR = 2;
 
-std::unique_ptr<CPresenter> MakePresenter(const COMMAND_LINE& options) {
-  if (options.m_bHeadless) return std::make_unique<CHeadlessRunner>(options.m_script);
-  return std::make_unique<CWindowPresenter>();
+std::unique_ptr<CPresenter> MakePresenter(const APPLICATION_ARGUMENTS& arguments) {
+  const COMMAND_LINE& options = arguments.m_options;
+  if (options.m_bHeadless) {
+    return std::make_unique<CHeadlessRunner>(
+        options.m_program, CScriptReader::NameOf(options.m_script), arguments.m_commands);
+  }
+  return std::make_unique<CWindowPresenter>(options.m_program);
 }
 
 }  // namespace
 
 APPLICATION_ARGUMENTS ApplicationParseArguments(int argc, char** argv) {
-  const COMMAND_LINE options = ReadCommandLine(argc, argv);
-  return APPLICATION_ARGUMENTS{options.m_bRun, options.m_iExitStatus};
+  APPLICATION_ARGUMENTS arguments{false, 0, false, ReadCommandLine(argc, argv), {}};
+  const COMMAND_LINE& options = arguments.m_options;
+  arguments.m_bRun = options.m_bRun;
+  arguments.m_iExitStatus = options.m_iExitStatus;
+  arguments.m_bHelp = options.m_bHelp;
+  std::string error;
+  if (options.m_bRun && options.m_bHeadless &&
+      !CScriptReader::ReadFile(options.m_script, &arguments.m_commands, &error)) {
+    std::fprintf(stderr, "%s: %s\n", options.m_program.c_str(), error.c_str());
+    arguments.m_bRun = false;
+    arguments.m_iExitStatus = EXIT_SCRIPT_ERROR;
+  }
+  return arguments;
 }
 
-int ApplicationMain(int argc, char** argv, CApplication* application) {
-  const COMMAND_LINE options = ReadCommandLine(argc, argv);
-  if (!options.m_bRun) return options.m_iExitStatus;
+int ApplicationMain(const APPLICATION_ARGUMENTS& arguments, CApplication* application) {
+  if (!arguments.m_bRun) return arguments.m_iExitStatus;
   if (application == nullptr) {
-    std::fprintf(stderr, "no application to run\n");
+    std::fprintf(stderr, "%s: no application to run\n", arguments.m_options.m_program.c_str());
     return EXIT_NO_APPLICATION;
   }
   CHardware::SetDeviceOrientation(0);
-  const int32_t status = MakePresenter(options)->Run(application);
+  CTerminationSignals::Install();
+  const int32_t status = MakePresenter(arguments)->Run(application);
+  CTerminationSignals::Uninstall();
   CTimerRegistry::Instance().ReleaseAll();
   return status;
+}
+
+int ApplicationMain(int argc, char** argv, CApplication* application) {
+  return ApplicationMain(ApplicationParseArguments(argc, argv), application);
 }

@@ -10,7 +10,7 @@
 //
 // Script (headless): one command a line; blank lines and lines starting with "#" are
 // ignored; coordinates are pixels of the landscape picture the player sees (480 x 320, x
-// right, y down), turned into screen points (y, 480 - x).
+// right, y down), touched at their centres: screen point (y + 0.5, 479.5 - x).
 //   tick [N]              N timer ticks (default 1); a virtual clock advances exactly 1/30 s
 //                         before each
 //   down X Y [ID]         a touch press with one point, finger ID (default 0); also move, up
@@ -21,25 +21,34 @@
 //   tilt X Y Z            an acceleration
 //   alert N               press button N of the open alert
 //   quit                  terminate as when the window is closed; the script's end does the same
-// A command that cannot be read stops the run before it starts, naming the file, the line
-// and what is wrong.
+// The whole script is read with the options: a command that cannot be read stops the program
+// before anything runs, naming the file, the line and what is wrong.
 
 #include <cstdint>
+#include <vector>
+
+#include "host/platform/CScriptReader.h"
+#include "host/platform/CommandLine.h"
 
 class CApplication;
 
 // What ApplicationParseArguments decided.
 struct APPLICATION_ARGUMENTS {
   bool m_bRun;            // false: nothing to run, exit with m_iExitStatus
-  int32_t m_iExitStatus;  // 0 after --help, non-zero after a wrong option
+  int32_t m_iExitStatus;  // 0 after --help, non-zero after a wrong option or script
+  bool m_bHelp;           // the help was printed
+  COMMAND_LINE m_options;
+  std::vector<SCRIPT_COMMAND> m_commands;  // headless: the whole script
 };
 
-// Reads the framework's options; prints the help or the error (standard output / error)
-// when there is nothing to run. Touches nothing else.
+// Reads the framework's options and, headless, the whole script; prints the help or the error
+// (standard output / error) when there is nothing to run. Touches no file.
 APPLICATION_ARGUMENTS ApplicationParseArguments(int argc, char** argv);
 
-// Runs application with the presenter the options choose: its launch callback, the run
+// Runs application with the presenter the arguments choose: its launch callback, the run
 // loop, its termination. Returns the exit status: the application's exit status after a
 // normal end, non-zero after a script error (reported on standard error with the file and
 // line) or when the presenter cannot start.
+int ApplicationMain(const APPLICATION_ARGUMENTS& arguments, CApplication* application);
+// Both in one.
 int ApplicationMain(int argc, char** argv, CApplication* application);

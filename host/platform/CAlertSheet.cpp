@@ -1,5 +1,7 @@
 #include "host/platform/CAlertSheet.h"
 
+#include <algorithm>
+
 #include "host/platform/CAlertListener.h"
 #include "host/platform/CApplication.h"
 
@@ -19,6 +21,11 @@ CAlertSheet::CAlertSheet(const char* title, const std::vector<std::string>& butt
       m_bShown(false) {}
 
 CAlertSheet::~CAlertSheet() { Dismiss(); }
+
+int32_t CAlertSheet::GetDefaultButton() const {
+  const int32_t last = static_cast<int32_t>(m_buttons.size()) - 1;
+  return std::clamp(m_iDefaultButton, 0, std::max(last, 0));
+}
 
 void CAlertSheet::PopupAnimated(bool) {
   if (m_bShown) return;

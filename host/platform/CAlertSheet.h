@@ -27,7 +27,9 @@ class CAlertSheet {
   const std::string& GetTitle() const { return m_title; }
   const std::string& GetBodyText() const { return m_body; }
   const std::vector<std::string>& GetButtons() const { return m_buttons; }
-  int32_t GetDefaultButton() const { return m_iDefaultButton; }
+  // The button Return and Escape press and that answers an alert closed without a button: the
+  // one given, or the nearest real button when that is none (buttons count from 0).
+  int32_t GetDefaultButton() const;
   CApplication* GetDelegate() const { return m_pDelegate; }
   void* GetContext() const { return m_pContext; }
   bool IsShown() const { return m_bShown; }

@@ -1,5 +1,7 @@
 #include "host/platform/CApplication.h"
 
+#include <cstdio>
+
 CApplication::CApplication() : m_bSuspended(false), m_bTerminating(false), m_iExitStatus(0) {}
 
 CApplication::~CApplication() = default;
@@ -17,6 +19,10 @@ void CApplication::AcceleratedInXYZ(float, float, float) {}
 void CApplication::DeviceOrientationChanged() {}
 
 void CApplication::AlertSheetButtonClicked(CAlertSheet*, int32_t) {}
+
+void CApplication::ApplicationDidFailToLaunch(const std::string& message) {
+  std::fprintf(stderr, "%s\n", message.c_str());
+}
 
 void CApplication::Terminate() { m_bTerminating = true; }
 

@@ -5,6 +5,7 @@
 // answers, and the termination last.
 
 #include <cstdint>
+#include <string>
 
 class CAlertSheet;
 
@@ -27,6 +28,9 @@ class CApplication {
   virtual void DeviceOrientationChanged();
   // Button of an alert sheet whose delegate this application is.
   virtual void AlertSheetButtonClicked(CAlertSheet* sheet, int32_t button);
+  // The framework could not start (no window can be opened): the launch never comes. message
+  // is one line, the program's name first; the base version writes it to standard error.
+  virtual void ApplicationDidFailToLaunch(const std::string& message);
 
   bool IsSuspended() const { return m_bSuspended; }
   // Asks the framework to end: ApplicationWillTerminate follows, then ApplicationMain returns.

@@ -5,6 +5,7 @@
 #include "host/platform/CAlertSheet.h"
 #include "host/platform/CApplicationDriver.h"
 #include "host/platform/CLandscapePicture.h"
+#include "host/platform/CTerminationSignals.h"
 #include "host/platform/CVirtualClock.h"
 #include "host/platform/PngShot.h"
 
@@ -12,25 +13,20 @@ namespace {
 
 constexpr int32_t EXIT_SCRIPT_ERROR = 2;
 
-void Report(const std::string& error) { std::fprintf(stderr, "%s\n", error.c_str()); }
-
 }  // namespace
 
-CHeadlessRunner::CHeadlessRunner(const std::string& path) : m_path(path) {}
+CHeadlessRunner::CHeadlessRunner(const std::string& program, const std::string& name,
+                                 const std::vector<SCRIPT_COMMAND>& commands)
+    : m_program(program), m_name(name), m_commands(commands) {}
 
 int32_t CHeadlessRunner::Run(CApplication* application) {
-  std::vector<SCRIPT_COMMAND> commands;
-  std::string error;
-  if (!CScriptReader::ReadFile(m_path, &commands, &error)) {
-    Report(error);
-    return EXIT_SCRIPT_ERROR;
-  }
   CVirtualClock::Install();
   CAlertListener::Install(this);
   CApplicationDriver driver(application);
   driver.Launch();
-  const bool clean = RunCommands(driver, commands, &error);
-  if (!clean) Report(error);
+  std::string error;
+  const bool clean = RunCommands(driver, &error);
+  if (!clean) std::fprintf(stderr, "%s: %s\n", m_program.c_str(), error.c_str());
   driver.End();
   CAlertListener::Install(nullptr);
   CVirtualClock::Uninstall();
@@ -41,14 +37,12 @@ void CHeadlessRunner::AlertPoppedUp(const CAlertSheet& sheet) {
   std::fprintf(stderr, "alert: %s\n%s\n", sheet.GetTitle().c_str(), sheet.GetBodyText().c_str());
 }
 
-bool CHeadlessRunner::RunCommands(CApplicationDriver& driver,
-                                  const std::vector<SCRIPT_COMMAND>& commands,
-                                  std::string* error) const {
-  for (size_t i = 0; i < commands.size() && !driver.IsEnded(); ++i) {
+bool CHeadlessRunner::RunCommands(CApplicationDriver& driver, std::string* error) const {
+  for (size_t i = 0; i < m_commands.size() && !driver.IsEnded(); ++i) {
+    if (CTerminationSignals::IsRaised()) break;
     std::string problem;
-    if (!Execute(driver, commands[i], &problem)) {
-      *error = CScriptReader::NameOf(m_path) + ":" + std::to_string(commands[i].m_dwLine) + ": " +
-               problem;
+    if (!Execute(driver, m_commands[i], &problem)) {
+      *error = m_name + ":" + std::to_string(m_commands[i].m_dwLine) + ": " + problem;
       return false;
     }
   }
@@ -97,7 +91,7 @@ bool CHeadlessRunner::Execute(CApplicationDriver& driver, const SCRIPT_COMMAND& 
 }
 
 void CHeadlessRunner::Tick(CApplicationDriver& driver, uint32_t count) {
-  for (uint32_t i = 0; i < count && !driver.IsEnded(); ++i) {
+  for (uint32_t i = 0; i < count && !driver.IsEnded() && !CTerminationSignals::IsRaised(); ++i) {
     CVirtualClock::Advance();
     driver.FireTimers();
     driver.Draw();
@@ -121,7 +115,15 @@ void CHeadlessRunner::Tap(CApplicationDriver& driver, float x, float y) {
 bool CHeadlessRunner::Shot(const std::string& file, std::string* problem) {
   CLandscapePicture picture;
   picture.Take(CLandscapePicture::FindShown());
-  if (WritePngShot(picture, file)) return true;
+  switch (WritePngShot(picture, file)) {
+    case SHOT_WRITTEN:
+      return true;
+    case SHOT_NOT_REGULAR_FILE:
+      *problem = "shot: \"" + file + "\" is not a regular file";
+      return false;
+    case SHOT_FAILED:
+      break;
+  }
   *problem = "shot: cannot write \"" + file + "\"";
   return false;
 }
@@ -134,7 +136,10 @@ bool CHeadlessRunner::PressAlert(CApplicationDriver& driver, uint32_t button,
     return false;
   }
   if (driver.PressAlert(static_cast<int32_t>(button))) return true;
-  *problem = "alert: the alert has no button " + std::to_string(button) + " (it has " +
-             std::to_string(sheet->GetButtons().size()) + ")";
+  // Buttons count from 0.
+  const size_t count = sheet->GetButtons().size();
+  *problem = "alert: the alert has no button " + std::to_string(button) +
+             (count == 0 ? std::string("; it has no buttons")
+                         : "; its buttons are 0 to " + std::to_string(count - 1));
   return false;
 }

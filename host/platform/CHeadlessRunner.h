@@ -1,6 +1,8 @@
 #pragma once
 // Runs the application without a window, driven by a script read whole before the launch
-// (see ApplicationMain.h), on a virtual clock that moves 1/30 s a tick.
+// (see ApplicationMain.h), on a virtual clock that moves 1/30 s a tick. Errors are written to
+// standard error as "PROGRAM: SCRIPT:LINE: what is wrong". A termination signal ends the run
+// as "quit" does.
 
 #include <string>
 #include <vector>
@@ -14,8 +16,9 @@ class CApplicationDriver;
 
 class CHeadlessRunner : public CPresenter, private CAlertListener {
  public:
-  // The script at path ("-": standard input).
-  explicit CHeadlessRunner(const std::string& path);
+  // The commands of the script called name in messages, for the program called program.
+  CHeadlessRunner(const std::string& program, const std::string& name,
+                  const std::vector<SCRIPT_COMMAND>& commands);
 
   int32_t Run(CApplication* application) override;
 
@@ -23,9 +26,8 @@ class CHeadlessRunner : public CPresenter, private CAlertListener {
   // Writes the alert's title and text to standard error.
   void AlertPoppedUp(const CAlertSheet& sheet) override;
 
-  // Runs commands until the run ends; false with "FILE:LINE: what is wrong" in error.
-  bool RunCommands(CApplicationDriver& driver, const std::vector<SCRIPT_COMMAND>& commands,
-                   std::string* error) const;
+  // Runs the commands until the run ends; false with "FILE:LINE: what is wrong" in error.
+  bool RunCommands(CApplicationDriver& driver, std::string* error) const;
   // False with what is wrong in problem.
   static bool Execute(CApplicationDriver& driver, const SCRIPT_COMMAND& command,
                       std::string* problem);
@@ -37,5 +39,7 @@ class CHeadlessRunner : public CPresenter, private CAlertListener {
   static bool Shot(const std::string& file, std::string* problem);
   static bool PressAlert(CApplicationDriver& driver, uint32_t button, std::string* problem);
 
-  std::string m_path;
+  std::string m_program;
+  std::string m_name;
+  std::vector<SCRIPT_COMMAND> m_commands;
 };

@@ -4,6 +4,13 @@
 #include "host/platform/CView.h"
 #include "host/platform/CWindow.h"
 
+namespace {
+
+// A pixel is touched at its centre.
+constexpr float PIXEL_CENTRE = 0.5f;
+
+}  // namespace
+
 const CScreenBuffer* CLandscapePicture::FindShown() {
   const CWindow* const window = CWindow::GetKeyWindow();
   CView* const view = window != nullptr ? window->GetContentView() : nullptr;
@@ -15,7 +22,7 @@ uint16_t CLandscapePicture::WidthOf(const CScreenBuffer* shown) {
 }
 
 SCREEN_POINT CLandscapePicture::ToScreen(float x, float y, uint16_t width) {
-  return SCREEN_POINT{y, static_cast<float>(width) - x};
+  return SCREEN_POINT{y + PIXEL_CENTRE, static_cast<float>(width) - PIXEL_CENTRE - x};
 }
 
 CLandscapePicture::CLandscapePicture()

@@ -24,7 +24,9 @@ class CLandscapePicture {
   static const CScreenBuffer* FindShown();
   // The width of the picture of shown (its height; 480 for none).
   static uint16_t WidthOf(const CScreenBuffer* shown);
-  // The screen point of point (x, y) of a picture width pixels wide.
+  // The screen point of point (x, y) of a picture width pixels wide, pixel centre for pixel
+  // centre: (y + 0.5, width - 0.5 - x), so that landscape pixel (x, y) is touched inside the
+  // screen pixel (y, width - 1 - x) that shows it.
   static SCREEN_POINT ToScreen(float x, float y, uint16_t width);
 
   CLandscapePicture();

@@ -24,6 +24,8 @@ struct ARGUMENT_SPEC {
 };
 
 constexpr size_t MAX_ARGUMENTS = 3;
+// Bytes of a bad token that a message quotes.
+constexpr size_t QUOTED_BYTES = 32;
 
 struct COMMAND_SPEC {
   const char* m_pName;
@@ -57,6 +59,29 @@ struct INTEGER_RULE {
   uint64_t m_qwMin, m_qwMax;
   const char* m_pText;
 };
+
+// The token in double quotes for a message: its first QUOTED_BYTES bytes ("..." after them
+// when it is longer), a quote or backslash escaped with a backslash, other bytes outside
+// printable ASCII as \xNN.
+std::string Quote(const std::string& token) {
+  static constexpr char HEX[] = "0123456789abcdef";
+  std::string quoted = "\"";
+  for (size_t i = 0; i < token.size() && i < QUOTED_BYTES; ++i) {
+    const unsigned char byte = static_cast<unsigned char>(token[i]);
+    if (byte == '"' || byte == '\\') {
+      quoted += '\\';
+      quoted += static_cast<char>(byte);
+    } else if (byte < 0x20 || byte > 0x7E) {
+      quoted += "\\x";
+      quoted += HEX[byte >> 4];
+      quoted += HEX[byte & 0xF];
+    } else {
+      quoted += static_cast<char>(byte);
+    }
+  }
+  if (token.size() > QUOTED_BYTES) quoted += "...";
+  return quoted + "\"";
+}
 
 INTEGER_RULE IntegerRule(ARGUMENT_KIND kind) {
   switch (kind) {
@@ -140,15 +165,15 @@ bool ReadArguments(const COMMAND_SPEC& spec, const std::vector<std::string>& wor
     return false;
   }
   if (given > spec.m_count) {
-    *problem = prefix + "extra argument \"" + words[spec.m_count + 1] + "\"";
+    *problem = prefix + "extra argument " + Quote(words[spec.m_count + 1]);
     return false;
   }
   size_t coordinates = 0;
   for (size_t i = 0; i < given; ++i) {
     const ARGUMENT_SPEC& argument = spec.m_args[i];
     if (!ReadArgument(argument, words[i + 1], &coordinates, command)) {
-      *problem = prefix + argument.m_pName + " must be " + RuleText(argument.m_eKind) + ", not \"" +
-                 words[i + 1] + "\"";
+      *problem = prefix + argument.m_pName + " must be " + RuleText(argument.m_eKind) + ", not " +
+                 Quote(words[i + 1]);
       return false;
     }
   }
@@ -168,7 +193,7 @@ bool ReadLine(const std::vector<std::string>& words, SCRIPT_COMMAND* command,
               std::string* problem) {
   const COMMAND_SPEC* const spec = FindCommand(words[0]);
   if (spec == nullptr) {
-    *problem = "unknown command \"" + words[0] + "\"";
+    *problem = "unknown command " + Quote(words[0]);
     return false;
   }
   command->m_eOp = spec->m_eOp;

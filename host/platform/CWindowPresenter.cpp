@@ -1,16 +1,19 @@
 #include "host/platform/CWindowPresenter.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "foundation/Clock.h"
 #include "host/platform/CAlertSheet.h"
+#include "host/platform/CApplication.h"
 #include "host/platform/CApplicationDriver.h"
 #include "host/platform/CLetterbox.h"
+#include "host/platform/CSdlLibrary.h"
+#include "host/platform/CTerminationSignals.h"
 #include "host/platform/CTimerRegistry.h"
 
 namespace {
@@ -19,48 +22,81 @@ constexpr const char* WINDOW_TITLE = "Brivanta";
 constexpr int32_t WINDOW_WIDTH = 960;
 constexpr int32_t WINDOW_HEIGHT = 640;
 constexpr int32_t EXIT_NO_WINDOW = 1;
+constexpr int32_t EXIT_DISPLAY_LOST = 1;
 constexpr double MILLISECONDS_PER_SECOND = 1000.0;
-constexpr double LONGEST_WAIT_MS = 1000000.0;
+// SDL's drivers that show nothing: used only when SDL_VIDEODRIVER names them.
+constexpr const char* INVISIBLE_DRIVERS[] = {"offscreen", "dummy"};
+constexpr const char* NO_DISPLAY_ADVICE = "; use --headless --script FILE to run without one";
 
 double Now() {
   const CLOCK_TIME now = eClockNow();
   return now.m_dwSeconds + now.m_dwMicroseconds * 1e-6;
 }
 
-// Milliseconds from now until due, rounded up so that the wait ends with due past.
+// Milliseconds from now until due, rounded up so that the wait ends with due past; never more
+// than the latency of a termination signal.
 int32_t WaitMilliseconds(double now, double due) {
   const double milliseconds = std::ceil((due - now) * MILLISECONDS_PER_SECOND);
-  return static_cast<int32_t>(std::clamp(milliseconds, 0.0, LONGEST_WAIT_MS));
+  return static_cast<int32_t>(
+      std::clamp(milliseconds, 0.0, static_cast<double>(TERMINATION_LATENCY_MS)));
+}
+
+const char* NonEmptyEnv(const char* name) {
+  const char* const value = getenv(name);
+  return value != nullptr && value[0] != '\0' ? value : nullptr;
+}
+
+// Why no window can be shown: there is no display, or only one SDL cannot open.
+std::string NoDisplay() {
+  std::string why = "no display to open a window on (";
+  if (const char* x11 = NonEmptyEnv("DISPLAY")) {
+    why += std::string("the display ") + x11 + " cannot be opened)";
+  } else if (const char* wayland = NonEmptyEnv("WAYLAND_DISPLAY")) {
+    why += std::string("the Wayland display ") + wayland + " cannot be opened)";
+  } else {
+    why += "DISPLAY is not set)";
+  }
+  return why + NO_DISPLAY_ADVICE;
+}
+
+bool IsInvisible(const char* driver) {
+  return driver == nullptr ||
+         std::any_of(std::begin(INVISIBLE_DRIVERS), std::end(INVISIBLE_DRIVERS),
+                     [driver](const char* name) { return strcmp(driver, name) == 0; });
 }
 
 }  // namespace
 
 void CWindowPresenter::SDL_DELETER::operator()(SDL_Window* window) const {
-  SDL_DestroyWindow(window);
+  CSdlLibrary::Get()->DestroyWindow(window);
 }
 
 void CWindowPresenter::SDL_DELETER::operator()(SDL_Renderer* renderer) const {
-  SDL_DestroyRenderer(renderer);
+  CSdlLibrary::Get()->DestroyRenderer(renderer);
 }
 
 void CWindowPresenter::SDL_DELETER::operator()(SDL_Texture* texture) const {
-  SDL_DestroyTexture(texture);
+  CSdlLibrary::Get()->DestroyTexture(texture);
 }
 
-CWindowPresenter::CWindowPresenter()
-    : m_wTextureWidth(0),
+CWindowPresenter::CWindowPresenter(const std::string& program)
+    : m_program(program),
+      m_wTextureWidth(0),
       m_wTextureHeight(0),
+      m_iEnlargedFactor(0),
       m_bStarted(false),
       m_bPressed(false),
       m_bMinimised(false),
-      m_pDriver(nullptr) {}
+      m_pDriver(nullptr),
+      m_pSdl(nullptr) {}
 
 CWindowPresenter::~CWindowPresenter() { Close(); }
 
 int32_t CWindowPresenter::Run(CApplication* application) {
-  if (!Open()) {
-    std::fprintf(stderr, "cannot open a window: %s\n", SDL_GetError());
+  std::string failure;
+  if (!Open(&failure)) {
     Close();
+    application->ApplicationDidFailToLaunch(m_program + ": " + failure);
     return EXIT_NO_WINDOW;
   }
   CApplicationDriver driver(application);
@@ -69,45 +105,89 @@ int32_t CWindowPresenter::Run(CApplication* application) {
   AnswerAlerts();
   while (!driver.IsEnded()) RunOnce();
   m_pDriver = nullptr;
+  const bool lost = m_display.ProbeLost();
+  const std::string name = m_display.GetName();
   Close();
-  return driver.GetExitStatus();
+  if (!lost) return driver.GetExitStatus();
+  std::fprintf(stderr, "%s: lost the display %s; the game ended as when its window is closed\n",
+               m_program.c_str(), name.c_str());
+  return EXIT_DISPLAY_LOST;
 }
 
-bool CWindowPresenter::Open() {
-  // The window surface is drawn in software: SDL makes no GL context of its own for it.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
-  m_bStarted = true;
-  m_window.reset(SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                  WINDOW_WIDTH, WINDOW_HEIGHT, SDL_WINDOW_RESIZABLE));
-  if (!m_window) return false;
-  m_renderer.reset(SDL_CreateRenderer(m_window.get(), -1, SDL_RENDERER_SOFTWARE));
+bool CWindowPresenter::Open(std::string* failure) {
+  const char* const asked = NonEmptyEnv("SDL_VIDEODRIVER");
+  if (asked == nullptr && !NonEmptyEnv("DISPLAY") && !NonEmptyEnv("WAYLAND_DISPLAY")) {
+    *failure = NoDisplay();
+    return false;
+  }
+  std::string error;
+  m_pSdl = CSdlLibrary::Load(&error);
+  if (m_pSdl != nullptr) {
+    // The window surface is drawn in software: SDL makes no GL context of its own for it. The
+    // termination signals are the framework's.
+    m_pSdl->SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    m_pSdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    m_bStarted = m_pSdl->Init(SDL_INIT_VIDEO) == 0;
+    if (!m_bStarted) error = m_pSdl->GetError();
+  }
+  if (m_bStarted && asked == nullptr && IsInvisible(m_pSdl->GetCurrentVideoDriver())) {
+    *failure = NoDisplay();
+    return false;
+  }
+  if (m_bStarted) {
+    m_window.reset(m_pSdl->CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_UNDEFINED,
+                                        SDL_WINDOWPOS_UNDEFINED, WINDOW_WIDTH, WINDOW_HEIGHT,
+                                        SDL_WINDOW_RESIZABLE));
+    if (m_window) {
+      m_display.Watch(m_pSdl, m_window.get());
+      m_renderer.reset(m_pSdl->CreateRenderer(m_window.get(), -1, SDL_RENDERER_SOFTWARE));
+    }
+    if (!m_renderer) error = m_pSdl->GetError();
+  }
+  if (!m_renderer) *failure = "cannot open a window: " + error;
   return m_renderer != nullptr;
 }
 
 void CWindowPresenter::Close() {
+  if (m_display.IsLost()) {
+    // The display is gone: SDL's objects are left as they are, with no call into X.
+    (void)m_enlarged.release();
+    (void)m_texture.release();
+    (void)m_renderer.release();
+    (void)m_window.release();
+    m_bStarted = false;
+  }
+  m_enlarged.reset();
   m_texture.reset();
   m_renderer.reset();
   m_window.reset();
-  if (m_bStarted) SDL_Quit();
+  if (m_bStarted) m_pSdl->Quit();
   m_bStarted = false;
+  m_display.Unwatch();
 }
 
 void CWindowPresenter::RunOnce() {
   HandleEvents();
-  if (m_pDriver->FireDueTimers(Now()) && m_pDriver->Draw()) Present();
+  if (EndWhenAsked()) return;
+  if (m_pDriver->FireDueTimers(Now()) && m_pDriver->Draw() && !m_display.IsLost()) Present();
   AnswerAlerts();
+}
+
+bool CWindowPresenter::EndWhenAsked() {
+  if (!CTerminationSignals::IsRaised() && !m_display.IsLost()) return false;
+  m_pDriver->End();
+  return true;
 }
 
 void CWindowPresenter::HandleEvents() {
   const double now = Now();
   const double due = CTimerRegistry::Instance().GetNextDue(now);
   SDL_Event event;
-  const int got = std::isinf(due) ? SDL_WaitEvent(&event)
-                                  : SDL_WaitEventTimeout(&event, WaitMilliseconds(now, due));
+  const int got = m_pSdl->WaitEventTimeout(&event, WaitMilliseconds(now, due));
   if (got == 0) return;
   Handle(event);
-  while (!m_pDriver->IsEnded() && SDL_PollEvent(&event) != 0) Handle(event);
+  while (!m_pDriver->IsEnded() && !m_display.IsLost() && m_pSdl->PollEvent(&event) != 0)
+    Handle(event);
 }
 
 void CWindowPresenter::Handle(const SDL_Event& event) {
@@ -165,7 +245,7 @@ bool CWindowPresenter::ScreenPointAt(int32_t wx, int32_t wy, bool clamp,
                                      SCREEN_POINT* point) const {
   int width = 0;
   int height = 0;
-  SDL_GetWindowSize(m_window.get(), &width, &height);
+  m_pSdl->GetWindowSize(m_window.get(), &width, &height);
   const CLetterbox box(width, height, m_picture.GetWidth(), m_picture.GetHeight());
   int32_t px = 0;
   int32_t py = 0;
@@ -184,45 +264,77 @@ void CWindowPresenter::Present() {
   if (!UpdateTexture()) return;
   int width = 0;
   int height = 0;
-  SDL_GetWindowSize(m_window.get(), &width, &height);
-  const CLetterbox box(width, height, m_picture.GetWidth(), m_picture.GetHeight());
+  m_pSdl->GetWindowSize(m_window.get(), &width, &height);
+  const int32_t pictureWidth = m_picture.GetWidth();
+  const int32_t pictureHeight = m_picture.GetHeight();
+  const CLetterbox box(width, height, pictureWidth, pictureHeight);
   const SDL_Rect place{box.GetX(), box.GetY(), box.GetWidth(), box.GetHeight()};
-  SDL_SetRenderDrawColor(m_renderer.get(), 0, 0, 0, SDL_ALPHA_OPAQUE);
-  SDL_RenderClear(m_renderer.get());
-  SDL_RenderCopy(m_renderer.get(), m_texture.get(), nullptr, &place);
-  SDL_RenderPresent(m_renderer.get());
+  // Whole scales keep every pixel a sharp square; other scales enlarge by the largest whole
+  // factor first, then filter the rest, so that every stroke keeps the same weight.
+  const int32_t factor =
+      std::max(1, std::min(box.GetWidth() / pictureWidth, box.GetHeight() / pictureHeight));
+  const bool whole =
+      box.GetWidth() == factor * pictureWidth && box.GetHeight() == factor * pictureHeight;
+  SDL_Texture* const shown = whole ? m_texture.get() : Enlarge(factor);
+  if (shown == nullptr) return;
+  m_pSdl->SetRenderDrawColor(m_renderer.get(), 0, 0, 0, SDL_ALPHA_OPAQUE);
+  m_pSdl->RenderClear(m_renderer.get());
+  m_pSdl->RenderCopy(m_renderer.get(), shown, nullptr, &place);
+  m_pSdl->RenderPresent(m_renderer.get());
 }
 
 bool CWindowPresenter::UpdateTexture() {
   const uint16_t width = m_picture.GetWidth();
   const uint16_t height = m_picture.GetHeight();
   if (!m_texture || width != m_wTextureWidth || height != m_wTextureHeight) {
-    m_texture.reset(SDL_CreateTexture(m_renderer.get(), SDL_PIXELFORMAT_RGB565,
-                                      SDL_TEXTUREACCESS_STREAMING, width, height));
+    m_texture.reset(m_pSdl->CreateTexture(m_renderer.get(), SDL_PIXELFORMAT_RGB565,
+                                          SDL_TEXTUREACCESS_STREAMING, width, height));
     if (!m_texture) return false;
-    SDL_SetTextureScaleMode(m_texture.get(), SDL_ScaleModeNearest);
+    m_pSdl->SetTextureScaleMode(m_texture.get(), SDL_ScaleModeNearest);
     m_wTextureWidth = width;
     m_wTextureHeight = height;
+    m_enlarged.reset();
   }
-  return SDL_UpdateTexture(m_texture.get(), nullptr, m_picture.GetPixels(),
-                           width * static_cast<int>(sizeof(uint16_t))) == 0;
+  return m_pSdl->UpdateTexture(m_texture.get(), nullptr, m_picture.GetPixels(),
+                               width * static_cast<int>(sizeof(uint16_t))) == 0;
+}
+
+SDL_Texture* CWindowPresenter::Enlarge(int32_t factor) {
+  const int32_t width = factor * m_wTextureWidth;
+  const int32_t height = factor * m_wTextureHeight;
+  if (!m_enlarged || factor != m_iEnlargedFactor) {
+    m_enlarged.reset(m_pSdl->CreateTexture(m_renderer.get(), SDL_PIXELFORMAT_RGB888,
+                                           SDL_TEXTUREACCESS_TARGET, width, height));
+    if (!m_enlarged) return nullptr;
+    m_pSdl->SetTextureScaleMode(m_enlarged.get(), SDL_ScaleModeLinear);
+    m_iEnlargedFactor = factor;
+  }
+  const bool drawn = m_pSdl->SetRenderTarget(m_renderer.get(), m_enlarged.get()) == 0 &&
+                     m_pSdl->RenderCopy(m_renderer.get(), m_texture.get(), nullptr, nullptr) == 0;
+  return m_pSdl->SetRenderTarget(m_renderer.get(), nullptr) == 0 && drawn ? m_enlarged.get()
+                                                                          : nullptr;
 }
 
 void CWindowPresenter::AnswerAlerts() {
   while (!m_pDriver->IsEnded()) {
     CAlertSheet* const sheet = CAlertSheet::GetShown();
-    if (sheet == nullptr) return;
-    if (!m_pDriver->PressAlert(AskButton(*sheet))) sheet->Dismiss();
+    if (sheet == nullptr || EndWhenAsked()) return;
+    const int32_t button = AskButton(*sheet);
+    if (EndWhenAsked()) return;
+    if (!m_pDriver->PressAlert(button)) sheet->Dismiss();
   }
 }
 
-int32_t CWindowPresenter::AskButton(const CAlertSheet& sheet) const {
+int32_t CWindowPresenter::AskButton(const CAlertSheet& sheet) {
+  // Return, Escape and closing the box all answer the default button.
+  const int32_t answer = sheet.GetDefaultButton();
   const std::vector<std::string>& names = sheet.GetButtons();
   std::vector<SDL_MessageBoxButtonData> buttons;
   for (size_t i = 0; i < names.size(); ++i) {
     const int id = static_cast<int>(i);
-    const Uint32 flags =
-        id == sheet.GetDefaultButton() ? SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT : 0;
+    const Uint32 flags = id == answer ? SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT |
+                                            SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT
+                                      : 0;
     buttons.push_back(SDL_MessageBoxButtonData{flags, id, names[i].c_str()});
   }
   const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT,
@@ -233,10 +345,15 @@ int32_t CWindowPresenter::AskButton(const CAlertSheet& sheet) const {
                                buttons.data(),
                                nullptr};
   int pressed = -1;
-  if (SDL_ShowMessageBox(&box, &pressed) != 0) {
-    std::fprintf(stderr, "cannot show the alert \"%s\": %s\n", sheet.GetTitle().c_str(),
-                 SDL_GetError());
+  // SDL shows the box from a child process and waits for it: a termination signal ends that
+  // child, so that the wait ends and no box is left behind.
+  CTerminationSignals::KillChildrenOnSignal(true);
+  const bool shown =
+      !CTerminationSignals::IsRaised() && m_pSdl->ShowMessageBox(&box, &pressed) == 0;
+  CTerminationSignals::KillChildrenOnSignal(false);
+  if (!shown && !CTerminationSignals::IsRaised() && !m_display.ProbeLost()) {
+    std::fprintf(stderr, "%s: cannot show the alert \"%s\": %s\n", m_program.c_str(),
+                 sheet.GetTitle().c_str(), m_pSdl->GetError());
   }
-  // Closed without a button, or not shown: the default button answers.
-  return pressed >= 0 ? pressed : sheet.GetDefaultButton();
+  return pressed >= 0 ? pressed : answer;
 }

@@ -1,24 +1,32 @@
 #pragma once
-// Runs the application in a desktop window (SDL2, drawn in software): the landscape picture
-// scaled to the window with its aspect kept, the left mouse button as finger 0, the timers in
-// real time, minimising as suspension, closing as termination, alerts as message boxes.
+// Runs the application in a desktop window (SDL2, loaded when the window opens, drawn in
+// software): the landscape picture scaled to the window with its aspect kept, the left mouse
+// button as finger 0, the timers in real time, minimising as suspension, closing as
+// termination, alerts as message boxes. A termination signal or a lost connection to the X
+// server ends the run as closing the window does. Without a display (no DISPLAY nor
+// WAYLAND_DISPLAY, or only SDL's offscreen and dummy drivers left) no window opens, unless
+// SDL_VIDEODRIVER asks for one of those drivers.
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
+#include "host/platform/CDisplayWatch.h"
 #include "host/platform/CLandscapePicture.h"
 #include "host/platform/CPresenter.h"
 
 class CAlertSheet;
 class CApplicationDriver;
 union SDL_Event;
+struct SDL_FUNCTIONS;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Window;
 
 class CWindowPresenter : public CPresenter {
  public:
-  CWindowPresenter();
+  // program: the program's name in messages.
+  explicit CWindowPresenter(const std::string& program);
   ~CWindowPresenter() override;
 
   int32_t Run(CApplication* application) override;
@@ -30,12 +38,15 @@ class CWindowPresenter : public CPresenter {
     void operator()(SDL_Texture* texture) const;
   };
 
-  // SDL, the window and its renderer; false when one cannot be made.
-  bool Open();
+  // SDL, the window and its renderer; false with what failed when one cannot be made.
+  bool Open(std::string* failure);
+  // Releases what Open made; after a lost display only forgets it (no call into X).
   void Close();
   // One turn of the loop: the events until the next timer falls due, then the timers and
   // the drawing pass, then the alerts.
   void RunOnce();
+  // Ends the run when a termination signal came or the display is lost; whether it did.
+  bool EndWhenAsked();
   void HandleEvents();
   void Handle(const SDL_Event& event);
   void HandleWindowEvent(uint8_t what);
@@ -46,16 +57,26 @@ class CWindowPresenter : public CPresenter {
   bool ScreenPointAt(int32_t wx, int32_t wy, bool clamp, SCREEN_POINT* point) const;
   void Present();
   bool UpdateTexture();
+  // The picture's texture enlarged by factor, pixel for block of pixels, in a texture that
+  // scales by linear filtering; null when it cannot be made.
+  SDL_Texture* Enlarge(int32_t factor);
   void AnswerAlerts();
-  int32_t AskButton(const CAlertSheet& sheet) const;
+  // The button pressed in the message box of sheet; its default when the box is closed or
+  // cannot be shown.
+  int32_t AskButton(const CAlertSheet& sheet);
 
+  std::string m_program;
   std::unique_ptr<SDL_Window, SDL_DELETER> m_window;
   std::unique_ptr<SDL_Renderer, SDL_DELETER> m_renderer;
   std::unique_ptr<SDL_Texture, SDL_DELETER> m_texture;
   uint16_t m_wTextureWidth, m_wTextureHeight;
+  std::unique_ptr<SDL_Texture, SDL_DELETER> m_enlarged;  // at a scale that is not whole
+  int32_t m_iEnlargedFactor;
   bool m_bStarted;                // SDL is initialised
   bool m_bPressed;                // the left button went down on the picture
   bool m_bMinimised;              // the window is minimised and the application suspended
   CLandscapePicture m_picture;    // the picture shown
   CApplicationDriver* m_pDriver;  // while running
+  const SDL_FUNCTIONS* m_pSdl;    // once loaded
+  CDisplayWatch m_display;
 };

@@ -19,11 +19,13 @@ const char* ProgramName(int argc, char** argv) {
   return slash != nullptr ? slash + 1 : argv[0];
 }
 
-COMMAND_LINE Stop(int32_t status) { return COMMAND_LINE{false, status, false, std::string()}; }
+COMMAND_LINE Stop(const char* program, int32_t status, bool help) {
+  return COMMAND_LINE{false, status, help, false, std::string(), program};
+}
 
 COMMAND_LINE Wrong(const char* program, const std::string& what) {
   std::fprintf(stderr, "%s: %s (see --help)\n", program, what.c_str());
-  return Stop(EXIT_WRONG_OPTION);
+  return Stop(program, EXIT_WRONG_OPTION, false);
 }
 
 // Checks that --headless and --script come together.
@@ -37,13 +39,13 @@ COMMAND_LINE Checked(const char* program, const COMMAND_LINE& options, bool scri
 
 COMMAND_LINE ReadCommandLine(int argc, char** argv) {
   const char* const program = ProgramName(argc, argv);
-  COMMAND_LINE options{true, 0, false, std::string()};
+  COMMAND_LINE options{true, 0, false, false, std::string(), program};
   bool scriptGiven = false;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
     if (argument == "--help") {
       std::printf("Usage: %s [--headless --script FILE]\n%s", program, OPTIONS_TEXT);
-      return Stop(0);
+      return Stop(program, 0, true);
     }
     if (argument == "--headless") {
       options.m_bHeadless = true;

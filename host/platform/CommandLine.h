@@ -7,8 +7,10 @@
 struct COMMAND_LINE {
   bool m_bRun;            // false: nothing to run, exit with m_iExitStatus
   int32_t m_iExitStatus;  // 0 after --help, 2 after a wrong option
+  bool m_bHelp;           // the help was printed
   bool m_bHeadless;       // --headless, with the script m_script ("-": standard input)
   std::string m_script;
+  std::string m_program;  // the program's name in messages
 };
 
 // Reads the options of argv; prints the help on standard output, or one line naming what

@@ -1,10 +1,13 @@
 #include "host/platform/PngShot.h"
 
 #include <png.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <vector>
 
+#include "foundation/Files.h"
 #include "host/platform/CLandscapePicture.h"
 
 namespace {
@@ -27,18 +30,35 @@ std::vector<uint8_t> ToRgb(const CLandscapePicture& picture) {
   return rgb;
 }
 
-}  // namespace
+struct PNG_SHOT {
+  const CLandscapePicture* m_pPicture;
+  const std::vector<uint8_t>* m_pRgb;
+};
 
-bool WritePngShot(const CLandscapePicture& picture, const std::string& path) {
-  const std::vector<uint8_t> rgb = ToRgb(picture);
+bool WriteToFile(FILE* file, const void* context) {
+  const PNG_SHOT& shot = *static_cast<const PNG_SHOT*>(context);
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
-  image.width = picture.GetWidth();
-  image.height = picture.GetHeight();
+  image.width = shot.m_pPicture->GetWidth();
+  image.height = shot.m_pPicture->GetHeight();
   image.format = PNG_FORMAT_RGB;
-  const png_int_32 stride = static_cast<png_int_32>(picture.GetWidth() * RGB_BYTES);
+  const png_int_32 stride = static_cast<png_int_32>(image.width * RGB_BYTES);
   const bool written =
-      png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), stride, nullptr) != 0;
+      png_image_write_to_stdio(&image, file, 0, shot.m_pRgb->data(), stride, nullptr) != 0;
   png_image_free(&image);
   return written;
+}
+
+}  // namespace
+
+SHOT_RESULT WritePngShot(const CLandscapePicture& picture, const std::string& path) {
+  struct stat info;
+  if (lstat(path.c_str(), &info) == 0) {
+    if (!S_ISREG(info.st_mode)) return SHOT_NOT_REGULAR_FILE;
+  } else if (errno != ENOENT) {
+    return SHOT_FAILED;
+  }
+  const std::vector<uint8_t> rgb = ToRgb(picture);
+  const PNG_SHOT shot = {&picture, &rgb};
+  return FileReplace(path.c_str(), WriteToFile, &shot) < 0 ? SHOT_FAILED : SHOT_WRITTEN;
 }

@@ -2,12 +2,21 @@
 // of their own: start-up and its log, scripted play checked on shots, the files kept between
 // runs, and the failures a player can meet.
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -64,6 +73,18 @@ const std::vector<std::string> START_LINES = {
       return ::testing::AssertionFailure() << "\"" << line << "\" missing after line " << at;
     }
     at = static_cast<size_t>(found - log.begin()) + 1;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// One line on standard error that holds every piece of wanted.
+::testing::AssertionResult OneLineWith(const std::string& err,
+                                       const std::vector<std::string>& wanted) {
+  if (std::count(err.begin(), err.end(), '\n') != 1 || err.back() != '\n')
+    return ::testing::AssertionFailure() << "not one line: " << err;
+  for (const std::string& piece : wanted) {
+    if (err.find(piece) == std::string::npos)
+      return ::testing::AssertionFailure() << "no \"" << piece << "\" in " << err;
   }
   return ::testing::AssertionSuccess();
 }
@@ -219,6 +240,81 @@ TEST(HostSession, TheRestoreQuestionAtTheNextStart) {
   EXPECT_EQ(ReadFileBytes(run.DataFile("savegame")), saved);
 }
 
+TEST(HostSession, ATerminationSignalEndsTheRunAsQuitDoes) {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    ProgramRun run;
+    run.InstallPackage();
+    // The holds, then a run far longer than the test waits.
+    const std::string holding = run.WorkFile("holding.png");
+    const std::string script = run.WorkFile("long.script");
+    std::ofstream(script) << TO_HOLD << "shot " << holding << "\ntick 1000000\n";
+    const pid_t program = run.Start({"--headless", "--script", script});
+    ASSERT_GT(program, 0);
+    for (int i = 0; i < 6000 && access(holding.c_str(), F_OK) != 0; i++) usleep(10000);
+    kill(program, signal);
+    EXPECT_EQ(run.Wait(program, 60), 0) << signal << ": " << run.Err();
+    const std::vector<uint8_t> saved = ReadFileBytes(run.DataFile("savegame"));
+    ASSERT_EQ(saved.size(), 72u) << signal;
+    EXPECT_EQ(saved[0], 3u) << "state: the holds";
+    EXPECT_EQ(ReadFileBytes(run.DataFile("options")), std::vector<uint8_t>{1});
+    EXPECT_EQ(run.LogLines().back(), "# UIApplicationMain ended.") << signal;
+  }
+}
+
+// A file system of one page, filled, in a mount namespace of the child's own: the saved game
+// links into it, so that its save meets a full disk.
+bool MountFullDisk(const std::string& folder) {
+  if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+      mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=4k") != 0)
+    return false;
+  FILE* const filler = fopen((folder + "/filler").c_str(), "wb");
+  if (!filler) return false;
+  const std::vector<char> page(4096, 'x');
+  fwrite(page.data(), 1, page.size(), filler);
+  fwrite(page.data(), 1, page.size(), filler);
+  return fclose(filler) != 0;  // the disk is full
+}
+
+TEST(HostSession, SavesThatFailAreReportedAndThePreviousFilesKept) {
+  const struct {
+    const char* what;
+    std::vector<const char*> folders;  // made where the files should be
+    bool full;                         // the saved game on a full disk
+    const char* line;
+  } cases[] = {
+      {"a folder for the saved game",
+       {"savegame"},
+       false,
+       "the game in progress could not be saved; the previous file is kept"},
+      {"folders for both",
+       {"options", "savegame"},
+       false,
+       "the chosen language and the game in progress could not be saved; the previous files "
+       "are kept"},
+      {"a full disk",
+       {},
+       true,
+       "the game in progress could not be saved; the previous file is kept"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProgramRun run;
+    run.InstallPackage();
+    for (const char* folder : c.folders) ASSERT_EQ(mkdir(run.DataFile(folder).c_str(), 0755), 0);
+    const std::string full = run.WorkFile("full");
+    ChildSetup setup = nullptr;
+    if (c.full) {
+      ASSERT_EQ(mkdir(full.c_str(), 0755), 0);
+      ASSERT_EQ(symlink((full + "/savegame").c_str(), run.DataFile("savegame").c_str()), 0);
+      setup = [full] { return MountFullDisk(full); };
+    }
+    const ProgramResult result = run.RunScript(TO_HOLD + "quit\n", {}, {}, setup);
+    if (result.status == CHILD_SETUP_FAILED) GTEST_SKIP() << "no file system can be mounted here";
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(OneLineWith(result.err, {std::string("brivanta: ") + c.line, run.DataFolder()}));
+  }
+}
+
 TEST(HostSession, AMissingPackageStopsTheStartWithItsMessageAndLog) {
   ProgramRun run;
   const ProgramResult result = run.RunScript("tick 3\n");
@@ -236,89 +332,257 @@ TEST(HostSession, AMissingPackageStopsTheStartWithItsMessageAndLog) {
     EXPECT_EQ(log[i].rfind(expected[i], 0), 0u) << log[i];
 }
 
-TEST(HostSession, WithoutTheEntryTableTheViewFailsAndTheAlertShows) {
-  struct Case {
-    const char* name;
-    bool missingPicture;  // else the hand-over file cannot be used
+TEST(HostSession, AGameThatCannotLoadShowsTheAlert) {
+  ProgramRun run;
+  run.InstallPackageWithout("CardBack.png");
+  const ProgramResult result = run.RunScript("tick 3\nalert 0\ntick 3\n");
+  EXPECT_NE(result.status, 0);
+  EXPECT_NE(result.err.find("brivanta: the game cannot be loaded; see the log " +
+                            run.DataFile("log.txt") + "\n"),
+            std::string::npos)
+      << result.err;
+  EXPECT_NE(result.err.find("Error Found"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("Missing resources,\nplease reinstall the program to\ntry to solve "
+                            "the problem."),
+            std::string::npos)
+      << result.err;
+  const std::vector<std::string> log = run.LogLines();
+  EXPECT_TRUE(InOrder(
+      log, {"# GLOBAL_WORLD::Load", "# GLViewTestApp::mGLView initWithFrame FAILED -> NOW EXIT",
+            "# GLOBAL_WORLD::Unload", "# GLOBAL_WORLD::ENDED"}));
+  EXPECT_EQ(run.Log().find("# GLViewTestApp::NSTimer"), std::string::npos);
+  // Unloaded at the failure through the table and again at the end: the second time only the
+  // two lines are written.
+  const auto count = [&](const std::string& line) {
+    return std::count(log.begin(), log.end(), line);
   };
-  for (const Case c : {Case{"damaged hand-over file", false}, Case{"missing picture", true}}) {
-    SCOPED_TRACE(c.name);
+  EXPECT_EQ(count("# GLOBAL_WORLD::Unload"), 2);
+  EXPECT_EQ(count("# GLOBAL_WORLD::ENDED"), 2);
+  EXPECT_EQ(
+      std::count_if(log.begin(), log.end(),
+                    [](const std::string& l) { return l.rfind("# Stack depth max", 0) == 0; }),
+      1);
+  // A start that failed never writes the player's files.
+  EXPECT_NE(access(run.DataFile("options").c_str(), F_OK), 0);
+  EXPECT_NE(access(run.DataFile("savegame").c_str(), F_OK), 0);
+}
+
+TEST(HostSession, TheImageLibrariesReportADamagedPackageInTheLog) {
+  const struct {
+    const char* what;
+    const char* near;    // the damage goes after the first of these bytes in the package
+    size_t offset;       // that far after them
+    std::string damage;  // bytes written there
+    const char* report;  // what the library says
+  } cases[] = {
+      {"a PNG's data", "IDAT", 12, "\x55", "libpng error: IDAT: "},
+      {"a JPEG's data", "\xff\xda", 400, "\xff\xd9", "Corrupt JPEG data"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     ProgramRun run;
-    run.InstallPackage();
-    if (c.missingPicture) {
-      // The same package without its card back.
-      std::vector<uint8_t> bytes = ReadFileBytes(run.DataFile("Brivanta.res.pak"));
-      const std::string name = "CardBack.png";
-      auto at = std::search(bytes.begin(), bytes.end(), name.begin(), name.end());
-      ASSERT_NE(at, bytes.end());
-      *at = '~';
-      std::ofstream(run.DataFile("Brivanta.res.pak"), std::ios::binary)
-          .write(reinterpret_cast<const char*>(bytes.data()),
-                 static_cast<std::streamsize>(bytes.size()));
-    } else {
-      // A folder where the file should be: main cannot write it, the views read nothing.
-      ASSERT_EQ(mkdir(run.DataFile("reserved").c_str(), 0755), 0);
-    }
-    const ProgramResult result = run.RunScript("tick 3\nalert 0\ntick 3\n");
-    EXPECT_NE(result.status, 0);
-    EXPECT_NE(result.err.find("Error Found"), std::string::npos) << result.err;
-    EXPECT_NE(result.err.find("Missing resources,\nplease reinstall the program to\ntry to solve "
-                              "the problem."),
-              std::string::npos)
-        << result.err;
-    const std::vector<std::string> log = run.LogLines();
-    EXPECT_TRUE(InOrder(log, {"# GLViewTestApp::mGLView initWithFrame FAILED -> NOW EXIT",
-                              "# GLOBAL_WORLD::Unload", "# GLOBAL_WORLD::ENDED"}));
-    EXPECT_EQ(run.Log().find("# GLViewTestApp::NSTimer"), std::string::npos);
-    // Unloaded at the failure (through the table when there is one) and again at the end:
-    // the second time only the two lines are written.
-    const auto count = [&](const std::string& line) {
-      return std::count(log.begin(), log.end(), line);
-    };
-    EXPECT_EQ(count("# GLOBAL_WORLD::Unload"), c.missingPicture ? 2 : 1);
-    EXPECT_EQ(count("# GLOBAL_WORLD::ENDED"), c.missingPicture ? 2 : 1);
-    EXPECT_EQ(
-        std::count_if(log.begin(), log.end(),
-                      [](const std::string& l) { return l.rfind("# Stack depth max", 0) == 0; }),
-        1);
-    // A start that failed never writes the player's files.
-    struct stat info;
-    EXPECT_NE(stat(run.DataFile("options").c_str(), &info), 0);
-    EXPECT_NE(stat(run.DataFile("savegame").c_str(), &info), 0);
-    const bool loaded = run.Log().find("# GLOBAL_WORLD::Load\n") != std::string::npos;
-    EXPECT_EQ(loaded, c.missingPicture);
+    std::vector<uint8_t> bytes = ReadFileBytes(BRIVANTA_PACKAGE_PATH);
+    const std::vector<uint8_t> near(c.near, c.near + strlen(c.near));
+    const auto at = std::search(bytes.begin(), bytes.end(), near.begin(), near.end());
+    ASSERT_NE(at, bytes.end());
+    std::copy(c.damage.begin(), c.damage.end(), at + static_cast<std::ptrdiff_t>(c.offset));
+    WriteFileBytes(run.DataFile("Brivanta.res.pak"), bytes);
+    const ProgramResult result = run.RunScript("tick 3\nquit\n");
+    EXPECT_EQ(result.err.find(c.report), std::string::npos) << result.err;
+    const std::string log = run.Log();
+    const size_t reported = log.find(c.report);
+    EXPECT_NE(reported, std::string::npos) << log;
+    // Among the load's own lines.
+    EXPECT_LT(log.find("# GLOBAL_WORLD::Load\n"), reported);
+    EXPECT_GT(log.find("# GLOBAL_WORLD::Unload\n"), reported);
   }
 }
 
+// A log that is no file is done without; the player's files that are none are kept and the
+// saves they would have taken reported.
 TEST(HostSession, DataFilesThatAreNoRegularFilesDoNotHoldThePlayUp) {
-  for (const char* name : {"log.txt", "options", "savegame"}) {
+  const struct {
+    const char* name;
+    int status;
+    const char* line;  // on standard error, or nullptr
+  } cases[] = {
+      {"log.txt", 0, nullptr},
+      {"options", 1, "the chosen language could not be saved; the previous file is kept"},
+      {"savegame", 1, "the game in progress could not be saved; the previous file is kept"},
+  };
+  for (const auto& c : cases) {
     for (const SPECIAL_FILE& special : SPECIAL_FILES) {
-      SCOPED_TRACE(std::string(name) + " is " + special.m_pszWhat);
+      SCOPED_TRACE(std::string(c.name) + " is " + special.m_pszWhat);
       ProgramRun run;
       run.InstallPackage();
-      ASSERT_TRUE(special.m_pfnMake(run.DataFile(name)));
+      ASSERT_TRUE(special.m_pfnMake(run.DataFile(c.name)));
       const ProgramResult result = run.RunScript(TO_HOLD);
-      EXPECT_EQ(result.status, 0) << result.err;
-      EXPECT_TRUE(IsStillSpecial(run.DataFile(name)));
+      EXPECT_EQ(result.status, c.status) << result.err;
+      EXPECT_TRUE(!c.line || OneLineWith(result.err, {std::string("brivanta: ") + c.line}));
+      EXPECT_TRUE(IsStillSpecial(run.DataFile(c.name)));
     }
   }
 }
 
-TEST(HostSession, ScriptErrorsNameTheirLine) {
+// The previous run's log, options and saved game in run's data folder, to see that a refused
+// start leaves them as they are.
+const std::string PREVIOUS_LOG = "# the previous run's log\n";
+const std::vector<uint8_t> PREVIOUS_OPTIONS = {2};
+
+void WritePreviousFiles(const ProgramRun& run) {
+  std::ofstream(run.DataFile("log.txt")) << PREVIOUS_LOG;
+  WriteFileBytes(run.DataFile("options"), PREVIOUS_OPTIONS);
+}
+
+::testing::AssertionResult PreviousFilesKept(const ProgramRun& run) {
+  if (run.Log() != PREVIOUS_LOG) return ::testing::AssertionFailure() << "log: " << run.Log();
+  if (ReadFileBytes(run.DataFile("options")) != PREVIOUS_OPTIONS)
+    return ::testing::AssertionFailure() << "options rewritten";
+  if (access(run.DataFile("reserved").c_str(), F_OK) == 0)
+    return ::testing::AssertionFailure() << "hand-over file written";
+  return ::testing::AssertionSuccess();
+}
+
+TEST(HostSession, AHandOverFileThatCannotBeWrittenStopsTheStart) {
   ProgramRun run;
   run.InstallPackage();
-  const ProgramResult result = run.RunScript("tick 2\n# fine\nfly 3 4\n");
-  EXPECT_NE(result.status, 0);
-  EXPECT_NE(result.err.find("session.script:3:"), std::string::npos) << result.err;
-  // Nothing of the game ran.
-  EXPECT_EQ(run.Log().find("# GLOBAL_WORLD::Load"), std::string::npos) << run.Log();
+  // A folder where the file should be.
+  ASSERT_EQ(mkdir(run.DataFile("reserved").c_str(), 0755), 0);
+  const ProgramResult result = run.RunScript("tick 3\nalert 0\n");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_TRUE(OneLineWith(result.err, {"brivanta: ", run.DataFile("reserved"),
+                                       "see the log " + run.DataFile("log.txt")}));
+  EXPECT_EQ(run.Log().find("# UIApplicationMain..."), std::string::npos) << run.Log();
+  EXPECT_NE(run.Log().find("# Stack depth max"), std::string::npos) << "the world not deleted";
+}
+
+TEST(HostSession, ADataFolderThatCannotBeMadeOrWrittenStopsTheStartBeforeAnyFileIsTouched) {
+  ProgramRun run;
+  run.InstallPackage();
+  WritePreviousFiles(run);
+  // A regular file where the folder should be.
+  const std::string plain = run.WorkFile("plain");
+  std::ofstream(plain) << "not a folder";
+  ProgramResult result = run.RunScript("tick 3\n", {}, {"BRIVANTA_DATA_DIR=" + plain});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_TRUE(OneLineWith(result.err, {"brivanta: ", plain, "Not a directory"}));
+
+  // The folder on a file system mounted read-only, in a mount namespace of the program's own.
+  const std::string data = run.DataFolder();
+  const ChildSetup readOnly = [data] {
+    return unshare(CLONE_NEWNS) == 0 &&
+           mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           mount(data.c_str(), data.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+           mount(nullptr, data.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+  };
+  result = run.RunScript("tick 3\n", {}, {}, readOnly);
+  if (result.status == CHILD_SETUP_FAILED) GTEST_SKIP() << "no read-only mount can be made here";
+  EXPECT_EQ(result.status, 1);
+  EXPECT_TRUE(OneLineWith(result.err, {"brivanta: ", data, "cannot be written"}));
+  EXPECT_TRUE(PreviousFilesKept(run));
+}
+
+TEST(HostSession, OneRunAtATimeOnADataFolder) {
+  ProgramRun run;
+  run.InstallPackage();
+  WritePreviousFiles(run);
+  // Another run holds the folder.
+  const int lock = open(run.DataFile("lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(lock, 0);
+  ASSERT_EQ(flock(lock, LOCK_EX | LOCK_NB), 0);
+  ProgramResult result = run.RunScript("tick 3\n");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_TRUE(OneLineWith(result.err, {"brivanta: ", "already running", run.DataFolder()}));
+  EXPECT_TRUE(PreviousFilesKept(run));
+  close(lock);
+
+  // A run holds it from its start to its end.
+  const std::string running = run.WorkFile("running.png");
+  const std::string script = run.WorkFile("long.script");
+  std::ofstream(script) << "shot " << running << "\ntick 100000\n";
+  const pid_t program = run.Start({"--headless", "--script", script});
+  ASSERT_GT(program, 0);
+  for (int i = 0; i < 2000 && access(running.c_str(), F_OK) != 0; i++) usleep(10000);
+  const int mine = open(run.DataFile("lock").c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(mine, 0);
+  EXPECT_NE(flock(mine, LOCK_EX | LOCK_NB), 0) << "the running program holds no lock";
+  kill(program, SIGKILL);
+  run.Wait(program);
+  EXPECT_EQ(flock(mine, LOCK_EX | LOCK_NB), 0) << "the lock outlives the program";
+  close(mine);
+}
+
+TEST(HostSession, AScriptThatCannotBeReadStopsTheRunBeforeAnyFileIsTouched) {
+  ProgramRun run;
+  run.InstallPackage();
+  const std::string previous = "# the previous run's log\n";
+  std::ofstream(run.DataFile("log.txt")) << previous;
+  const struct {
+    const char* what;
+    std::vector<std::string> arguments;
+    std::string error;
+  } cases[] = {
+      {"bad line", {}, "session.script:3: unknown command \"fly\""},
+      {"missing file",
+       {"--headless", "--script", run.WorkFile("none.script")},
+       run.WorkFile("none.script") + ": cannot be read"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ProgramResult result =
+        c.arguments.empty() ? run.RunScript("tick 2\n# fine\nfly 3 4\n") : run.Run(c.arguments);
+    EXPECT_NE(result.status, 0);
+    EXPECT_NE(result.err.find(c.error), std::string::npos) << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    EXPECT_EQ(run.Log(), previous);
+    EXPECT_NE(access(run.DataFile("reserved").c_str(), F_OK), 0) << "hand-over file written";
+  }
+}
+
+// The shared objects the dynamic loader initialised in a run, from its LD_DEBUG=libs trace
+// written into folder.
+std::vector<std::string> LoadedLibraries(const std::string& folder) {
+  std::vector<std::string> loaded;
+  DIR* const dir = opendir(folder.c_str());
+  if (dir == nullptr) return loaded;
+  const std::string marker = "calling init: ";
+  while (const dirent* entry = readdir(dir)) {
+    std::istringstream in(ReadFileText(folder + "/" + entry->d_name));
+    for (std::string line; std::getline(in, line);) {
+      const size_t at = line.find(marker);
+      if (at != std::string::npos) loaded.push_back(line.substr(at + marker.size()));
+    }
+  }
+  closedir(dir);
+  return loaded;
+}
+
+TEST(HostSession, AHeadlessRunLoadsNoWindowLibrary) {
+  ProgramRun run;
+  run.InstallPackage();
+  const std::string trace = run.WorkFile("loader");
+  ASSERT_EQ(mkdir(trace.c_str(), 0755), 0);
+  const ProgramResult result = run.Run({"--headless", "--script", "-"},
+                                       {"LD_DEBUG=libs", "LD_DEBUG_OUTPUT=" + trace + "/ld"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const std::vector<std::string> loaded = LoadedLibraries(trace);
+  const auto any = [&](const char* name) {
+    return std::any_of(loaded.begin(), loaded.end(), [&](const std::string& path) {
+      return path.find(name) != std::string::npos;
+    });
+  };
+  ASSERT_TRUE(any("/libEGL.so")) << "no loader trace";
+  EXPECT_FALSE(any("/libSDL2")) << "SDL2 loaded";
+  EXPECT_FALSE(any("/libX11.so")) << "libX11 loaded";
 }
 
 TEST(HostSession, HelpAndUnknownOptions) {
   ProgramRun run;
   ProgramResult result = run.Run({"--help"});
   EXPECT_EQ(result.status, 0);
-  EXPECT_NE(result.out.find("--headless"), std::string::npos) << result.out;
+  for (const std::string& piece :
+       {std::string("--headless"), std::string("BRIVANTA_DATA_DIR"), run.DataFolder() + "/"})
+    EXPECT_NE(result.out.find(piece), std::string::npos) << piece << " in " << result.out;
   result = run.Run({"--fly"});
   EXPECT_NE(result.status, 0);
   EXPECT_NE(result.err.find("--fly"), std::string::npos) << result.err;

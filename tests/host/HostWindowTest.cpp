@@ -1,6 +1,7 @@
 // The program in a real window on a virtual X server (Xvfb): a click dismisses the help
 // screen, the table shows upright, and closing the window ends the program with its files
-// written.
+// written, as a termination signal or the loss of the X server do; the error alert ends it
+// however it is answered; without a display no window opens.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -12,6 +13,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/host/ProgramRun.h"
 #include "tests/host/VirtualScreen.h"
@@ -20,6 +22,11 @@ namespace {
 
 constexpr int SCALE = 2;  // a 960 x 640 window over the 480 x 320 picture
 constexpr auto PATIENCE = std::chrono::seconds(20);
+constexpr int PATIENCE_SECONDS = 20;
+constexpr const char* ERROR_ALERT = "Error Found";
+// What LeakSanitizer leaves alone in a window, and says nothing of.
+constexpr const char* WINDOW_LEAKS =
+    "LSAN_OPTIONS=print_suppressions=0:suppressions=" WINDOW_SUPPRESSIONS;
 
 bool Felt(uint32_t c) {
   const int r = c >> 16, g = (c >> 8) & 0xFF, b = c & 0xFF;
@@ -59,13 +66,108 @@ bool WaitFor(const std::function<bool()>& done) {
   return done();
 }
 
+// The program in a window of the virtual screen, in a data folder of its own.
+class WindowProgram : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(m_screen.IsOpen()) << "no virtual X server"; }
+  // Starts the program on the screen and waits for a window of that title.
+  void Start(const char* title) {
+    m_guard.m_pid = m_run.Start({}, {"DISPLAY=" + m_screen.Name(), WINDOW_LEAKS});
+    ASSERT_GT(m_guard.m_pid, 0);
+    ASSERT_TRUE(WaitFor([&] { return (m_window = m_screen.Find(title)) != 0; })) << title;
+  }
+  // The program's exit status; -1 when it did not end by itself in time.
+  int Wait() {
+    const int status = m_run.Wait(m_guard.m_pid, PATIENCE_SECONDS);
+    m_guard.m_pid = -1;
+    return status;
+  }
+  // The game ended as when its window is closed: the language and the game written.
+  ::testing::AssertionResult EndedWithItsFiles() const {
+    if (ReadFileBytes(m_run.DataFile("options")).size() != 1)
+      return ::testing::AssertionFailure() << "no options";
+    if (access(m_run.DataFile("savegame").c_str(), F_OK) != 0)
+      return ::testing::AssertionFailure() << "no saved game";
+    if (m_run.Log().find("# GLOBAL_WORLD::ENDED\n") == std::string::npos)
+      return ::testing::AssertionFailure() << m_run.Log();
+    return ::testing::AssertionSuccess();
+  }
+
+  VirtualScreen m_screen;
+  ProgramRun m_run;
+  PROGRAM_GUARD m_guard{-1};
+  unsigned long m_window = 0;
+};
+
+TEST_F(WindowProgram, ATerminationSignalEndsTheGameAsClosingTheWindowDoes) {
+  m_run.InstallPackage();
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    Start("Brivanta");
+    EXPECT_TRUE(WaitFor([&] { return HelpBlue(PictureColour(m_screen, m_window, 240, 200)); }));
+    kill(m_guard.m_pid, signal);
+    EXPECT_EQ(Wait(), 0) << signal << ": " << m_run.Err();
+    EXPECT_TRUE(EndedWithItsFiles()) << signal;
+    EXPECT_EQ(m_run.Err(), "") << signal;
+  }
+}
+
+TEST_F(WindowProgram, ALostDisplayEndsTheGameWithItsFilesWritten) {
+  m_run.InstallPackage();
+  Start("Brivanta");
+  EXPECT_TRUE(WaitFor([&] { return HelpBlue(PictureColour(m_screen, m_window, 240, 200)); }));
+  const std::string name = m_screen.Name();
+  m_screen.Stop();
+  EXPECT_EQ(Wait(), 1);
+  EXPECT_TRUE(EndedWithItsFiles());
+  EXPECT_EQ(m_run.Err(), "brivanta: lost the display " + name +
+                             "; the game ended as when its window is closed\n");
+}
+
+TEST_F(WindowProgram, TheErrorAlertEndsTheProgramHoweverItIsAnswered) {
+  m_run.InstallPackageWithout("CardBack.png");
+  for (const char* answer : {"close", "Return", "Escape"}) {
+    Start(ERROR_ALERT);
+    if (std::string(answer) == "close") {
+      m_screen.AskToClose(m_window);
+    } else {
+      EXPECT_TRUE(m_screen.PressKey(m_window, answer));
+    }
+    EXPECT_EQ(Wait(), 1) << answer;
+    EXPECT_TRUE(WaitFor([&] { return m_screen.Find(ERROR_ALERT) == 0; })) << answer;
+  }
+}
+
+TEST_F(WindowProgram, ASignalWhileTheErrorAlertIsUpEndsTheProgramAndItsBox) {
+  m_run.InstallPackageWithout("CardBack.png");
+  Start(ERROR_ALERT);
+  kill(m_guard.m_pid, SIGTERM);
+  EXPECT_EQ(Wait(), 1);
+  EXPECT_TRUE(WaitFor([&] { return m_screen.Find(ERROR_ALERT) == 0; })) << "a box left behind";
+  EXPECT_NE(m_run.Log().find("# GLOBAL_WORLD::ENDED\n"), std::string::npos) << m_run.Log();
+}
+
+TEST(HostWindow, WithoutADisplayNoWindowOpensAndNothingIsLost) {
+  ProgramRun run;
+  run.InstallPackage();
+  const std::vector<uint8_t> options = {2};
+  WriteFileBytes(run.DataFile("options"), options);
+  const pid_t program = run.Start({}, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
+  EXPECT_EQ(run.Wait(program, PATIENCE_SECONDS), 1);
+  EXPECT_EQ(run.Err(),
+            "brivanta: no display to open a window on (DISPLAY is not set); use --headless "
+            "--script FILE to run without one; see the log " +
+                run.DataFile("log.txt") + "\n");
+  EXPECT_EQ(ReadFileBytes(run.DataFile("options")), options);
+  EXPECT_NE(access(run.DataFile("savegame").c_str(), F_OK), 0);
+  EXPECT_NE(run.Log().find("# GLOBAL_WORLD::ENDED\n"), std::string::npos) << run.Log();
+}
+
 TEST(HostWindow, PlaysInAWindowAndClosesWithItsFilesWritten) {
   VirtualScreen screen;
   ASSERT_TRUE(screen.IsOpen()) << "no virtual X server";
   ProgramRun run;
   run.InstallPackage();
-  const pid_t program =
-      run.Start({}, {"DISPLAY=" + screen.Name(), "LSAN_OPTIONS=suppressions=" WINDOW_SUPPRESSIONS});
+  const pid_t program = run.Start({}, {"DISPLAY=" + screen.Name(), WINDOW_LEAKS});
   ASSERT_GT(program, 0);
   PROGRAM_GUARD guard{program};
 

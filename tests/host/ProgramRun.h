@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,24 +26,42 @@ struct Picture {
   uint32_t At(uint32_t x, uint32_t y) const;  // 0xRRGGBB
 };
 
+// Run in the child just before the program starts (limits, mounts); false stops the child with
+// CHILD_SETUP_FAILED.
+using ChildSetup = std::function<bool()>;
+constexpr int CHILD_SETUP_FAILED = 125;
+
+// How long a run may take before it counts as hung.
+constexpr int DEFAULT_PATIENCE_SECONDS = 120;
+
 class ProgramRun {
  public:
   ProgramRun();
 
   // Copies the package the build writes into the data folder.
   void InstallPackage() const;
-  // Writes the script into the data folder's parent and runs the program headless on it.
-  ProgramResult RunScript(const std::string& script, const std::vector<std::string>& extra = {});
+  // The same package with the entry named entry hidden, so that the game cannot load.
+  void InstallPackageWithout(const std::string& entry) const;
+  // Writes the script into the data folder's parent and runs the program headless on it (see
+  // Run).
+  ProgramResult RunScript(const std::string& script, const std::vector<std::string>& extra = {},
+                          const std::vector<std::string>& environment = {},
+                          const ChildSetup& setup = nullptr);
   // Runs the program with the arguments given, in the environment of the data folder (and
-  // extra environment entries "NAME=value").
+  // extra environment entries: "NAME=value" sets, "NAME" removes).
   ProgramResult Run(const std::vector<std::string>& arguments,
-                    const std::vector<std::string>& environment = {}) const;
+                    const std::vector<std::string>& environment = {},
+                    const ChildSetup& setup = nullptr) const;
   // The same without waiting: the child's process id, or -1.
   pid_t Start(const std::vector<std::string>& arguments,
-              const std::vector<std::string>& environment = {}) const;
+              const std::vector<std::string>& environment = {},
+              const ChildSetup& setup = nullptr) const;
   // The exit status of a started child; -1 when it did not exit normally. A child still
-  // running after a generous while is killed.
-  int Wait(pid_t child) const;
+  // running after patience is killed.
+  int Wait(pid_t child, int patienceSeconds = DEFAULT_PATIENCE_SECONDS) const;
+  // Standard output and error of the last child.
+  std::string Out() const;
+  std::string Err() const;
 
   std::string DataFile(const std::string& name) const { return m_data + "/" + name; }
   std::string WorkFile(const std::string& name) const { return m_dir.File(name); }

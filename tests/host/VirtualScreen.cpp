@@ -7,9 +7,13 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
+
+constexpr int START_ATTEMPTS = 5;
 
 Display* Of(void* display) { return static_cast<Display*>(display); }
 
@@ -17,9 +21,31 @@ Display* Of(void* display) { return static_cast<Display*>(display); }
 // handler would end the process).
 int IgnoreError(Display*, XErrorEvent*) { return 0; }
 
+// The bytes of the window's name, whatever encoding it is said to be in (a message box names
+// itself in its locale's, which Xlib may not know).
+std::string NameOf(Display* display, Window window) {
+  XTextProperty property{};
+  if (!XGetWMName(display, window, &property) || property.value == nullptr) return "";
+  const std::string name =
+      property.format == 8
+          ? std::string(reinterpret_cast<const char*>(property.value), property.nitems)
+          : std::string();
+  XFree(property.value);
+  return name;
+}
+
 }  // namespace
 
 VirtualScreen::VirtualScreen() : m_server(-1), m_pDisplay(nullptr) {
+  // Servers started side by side may both pick a free display and one of them lose it.
+  for (int attempt = 0; attempt < START_ATTEMPTS && m_pDisplay == nullptr; ++attempt) {
+    if (attempt > 0) Stop();
+    StartServer();
+  }
+  if (m_pDisplay) XSetErrorHandler(IgnoreError);
+}
+
+void VirtualScreen::StartServer() {
   int fds[2];
   if (pipe(fds) != 0) return;
   m_server = fork();
@@ -39,7 +65,6 @@ VirtualScreen::VirtualScreen() : m_server(-1), m_pDisplay(nullptr) {
   if (length <= 0) return;
   m_name = ":" + std::string(number, strcspn(number, "\n"));
   m_pDisplay = XOpenDisplay(m_name.c_str());
-  if (m_pDisplay) XSetErrorHandler(IgnoreError);
 }
 
 VirtualScreen::~VirtualScreen() {
@@ -50,6 +75,23 @@ VirtualScreen::~VirtualScreen() {
   }
 }
 
+void VirtualScreen::Stop() {
+  if (m_pDisplay) XCloseDisplay(Of(m_pDisplay));
+  m_pDisplay = nullptr;
+  if (m_server <= 0) return;
+  // SIGTERM: the server drops every connection yet removes its lock file, which another
+  // server starting beside it could otherwise take for its own.
+  kill(m_server, SIGTERM);
+  waitpid(m_server, nullptr, 0);
+  m_server = -1;
+}
+
+bool VirtualScreen::PressKey(unsigned long window, const char* key) const {
+  const std::string command = "DISPLAY=" + m_name + " xdotool key --window " +
+                              std::to_string(window) + " " + key + " > /dev/null 2>&1";
+  return system(command.c_str()) == 0;
+}
+
 unsigned long VirtualScreen::Find(const char* title) const {
   Display* const display = Of(m_pDisplay);
   Window root, parent, *children = nullptr;
@@ -57,11 +99,7 @@ unsigned long VirtualScreen::Find(const char* title) const {
   if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return 0;
   Window found = 0;
   for (unsigned int i = 0; i < count && !found; i++) {
-    char* name = nullptr;
-    if (XFetchName(display, children[i], &name) && name) {
-      if (strcmp(name, title) == 0) found = children[i];
-      XFree(name);
-    }
+    if (NameOf(display, children[i]) == title) found = children[i];
   }
   if (children) XFree(children);
   return found;

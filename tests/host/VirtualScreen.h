@@ -25,8 +25,15 @@ class VirtualScreen {
   uint32_t Colour(unsigned long window, int x, int y) const;
   // What a window manager sends when the window's close button is pressed.
   void AskToClose(unsigned long window) const;
+  // A key press and release for the window, the key named as xdotool names it ("Return").
+  bool PressKey(unsigned long window, const char* key) const;
+  // Ends the server: every other client loses its connection.
+  void Stop();
 
  private:
+  // One try: the server, its display number and a connection to it.
+  void StartServer();
+
   pid_t m_server;
   std::string m_name;
   void* m_pDisplay;

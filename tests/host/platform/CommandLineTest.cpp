@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "host/platform/ApplicationMain.h"
 #include "tests/host/platform/TestApplication.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -25,6 +27,9 @@ PARSED Parse(std::vector<std::string> arguments) {
 }
 
 TEST(ApplicationArguments, RunOnlyWithAWholeSetOfOptions) {
+  TempDir dir;
+  const std::string script = dir.File("play.txt");
+  std::ofstream(script) << "tick\n";
   const struct {
     std::vector<std::string> arguments;
     bool run;
@@ -32,8 +37,8 @@ TEST(ApplicationArguments, RunOnlyWithAWholeSetOfOptions) {
     std::string error;  // the whole line on standard error
   } cases[] = {
       {{"brivanta"}, true, 0, ""},
-      {{"/usr/games/brivanta", "--headless", "--script", "play.txt"}, true, 0, ""},
-      {{"brivanta", "--script", "-", "--headless"}, true, 0, ""},
+      {{"/usr/games/brivanta", "--headless", "--script", script}, true, 0, ""},
+      {{"brivanta", "--script", script, "--headless"}, true, 0, ""},
       {{"brivanta", "--headless"},
        false,
        2,

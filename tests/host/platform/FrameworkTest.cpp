@@ -129,6 +129,20 @@ TEST(AlertSheet, OneIsShownAtATimeAndAPressedButtonClosesIt) {
   EXPECT_EQ(CAlertSheet::GetShown(), nullptr);
 }
 
+TEST(AlertSheet, TheDefaultButtonIsAlwaysOneOfItsButtons) {
+  const struct {
+    std::vector<std::string> buttons;
+    int32_t given, answered;
+  } cases[] = {
+      {{"OK"}, 1, 0},        {{"OK"}, 0, 0},        {{"No", "Yes"}, 1, 1},
+      {{"No", "Yes"}, 0, 0}, {{"No", "Yes"}, 5, 1}, {{"No", "Yes"}, -2, 0},
+  };
+  for (const auto& c : cases) {
+    const CAlertSheet sheet("Question", c.buttons, c.given, nullptr, nullptr);
+    EXPECT_EQ(sheet.GetDefaultButton(), c.answered) << c.buttons.size() << " " << c.given;
+  }
+}
+
 class CTickCounter : public CTimerTarget {
  public:
   void OnTimer() override { ++m_iTicks; }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 #include <png.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <time.h>
 
 #include <algorithm>
@@ -16,6 +20,7 @@
 #include "host/platform/CHardware.h"
 #include "host/platform/CTimerRegistry.h"
 #include "tests/host/platform/TestApplication.h"
+#include "tests/support/FileContents.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -35,7 +40,7 @@ class HeadlessRun : public ::testing::Test {
   std::string ScriptPath() const { return m_dir.File("test.script"); }
   // The error line for line of the script.
   std::string ErrorAt(int line, const std::string& what) const {
-    return ScriptPath() + ":" + std::to_string(line) + ": " + what + "\n";
+    return "brivanta: " + ScriptPath() + ":" + std::to_string(line) + ": " + what + "\n";
   }
 
   TempDir m_dir;
@@ -99,9 +104,9 @@ TEST_F(HeadlessRun, TouchesReachTheViewAtTheirScreenPoints) {
       {"portrait 320 x 480",
        {},
        "down 10 20\nmove 30.5 40 3\ntick\nup 479 319 255\n",
-       {"down 20 470 #0", "move 40 449.5 #3", "up 319 1 #255"}},
-      {"a buffer 400 high", {200, 400, true}, "down 10 20 7\n", {"down 20 390 #7"}},
-      {"no buffer shown", {200, 400, false}, "down 10 20\n", {"down 20 470 #0"}},
+       {"down 20.5 469.5 #0", "move 40.5 449 #3", "up 319.5 0.5 #255"}},
+      {"a buffer 400 high", {200, 400, true}, "down 10 20 7\n", {"down 20.5 389.5 #7"}},
+      {"no buffer shown", {200, 400, false}, "down 10 20\n", {"down 20.5 469.5 #0"}},
   };
   for (const auto& c : cases) {
     CTestApplication app(c.options);
@@ -121,10 +126,11 @@ TEST_F(HeadlessRun, ReleaseWaitsForADrawingPassSinceItsPress) {
     LOG log;
   } cases[] = {
       {"down 0 0\nup 0 0\nmove 1 1\ntick\n",
-       {"launch", "down 0 480 #0", "timer", "draw", "up 0 480 #0", "move 1 479 #0", "terminate"}},
+       {"launch", "down 0.5 479.5 #0", "timer", "draw", "up 0.5 479.5 #0", "move 1.5 478.5 #0",
+        "terminate"}},
       {"tick\ndown 0 0\nsuspend\nup 0 0\ntick\nresume\ntick\n",
-       {"launch", "timer", "draw", "down 0 480 #0", "suspend", "timer", "resume", "timer", "draw",
-        "up 0 480 #0", "terminate"}},
+       {"launch", "timer", "draw", "down 0.5 479.5 #0", "suspend", "timer", "resume", "timer",
+        "draw", "up 0.5 479.5 #0", "terminate"}},
   };
   for (const auto& c : cases) {
     CTestApplication app;
@@ -135,7 +141,7 @@ TEST_F(HeadlessRun, ReleaseWaitsForADrawingPassSinceItsPress) {
 
 TEST_F(HeadlessRun, TapPressesAndReleasesAroundOneTickEach) {
   EXPECT_EQ(Run("tap 240 160\n"), 0);
-  EXPECT_EQ(m_app.m_log, (LOG{"launch", "down 160 240 #0", "timer", "draw", "up 160 240 #0",
+  EXPECT_EQ(m_app.m_log, (LOG{"launch", "down 160.5 239.5 #0", "timer", "draw", "up 160.5 239.5 #0",
                               "timer", "draw", "terminate"}));
 }
 
@@ -175,9 +181,9 @@ TEST_F(HeadlessRun, TerminateFromAnyCallbackEndsTheRunWithOneTermination) {
     return std::make_pair(status, app.m_log);
   };
   const LOG full = run("").second;
-  ASSERT_EQ(full, (LOG{"launch", "timer", "draw", "down 1 479 #0", "timer", "draw", "up 1 479 #0",
-                       "suspend", "resume", "orientation 1", "tilt 1 2 3", "alert Question 0",
-                       "timer", "draw", "timer", "draw", "terminate"}));
+  ASSERT_EQ(full, (LOG{"launch", "timer", "draw", "down 1.5 478.5 #0", "timer", "draw",
+                       "up 1.5 478.5 #0", "suspend", "resume", "orientation 1", "tilt 1 2 3",
+                       "alert Question 0", "timer", "draw", "timer", "draw", "terminate"}));
   for (const char* callback : {"launch", "timer", "draw", "down", "up", "suspend", "resume",
                                "orientation", "tilt", "alert", "terminate"}) {
     // Everything up to the first callback of that name, then the termination, once.
@@ -188,6 +194,33 @@ TEST_F(HeadlessRun, TerminateFromAnyCallbackEndsTheRunWithOneTermination) {
     const auto [status, log] = run(callback);
     EXPECT_EQ(status, 3) << callback;
     EXPECT_EQ(log, expected) << callback;
+  }
+}
+
+// Whether the disposition of signal is handler.
+bool Handles(int signal, void (*handler)(int)) {
+  struct sigaction action {};
+  sigaction(signal, nullptr, &action);
+  return action.sa_handler == handler;
+}
+
+void Ignore(int) {}
+
+TEST_F(HeadlessRun, ATerminationSignalEndsTheRunAsQuitDoes) {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    struct sigaction mine {
+    }, saved{};
+    mine.sa_handler = Ignore;
+    sigaction(signal, &mine, &saved);
+    CTestApplication app;
+    app.SetExitStatus(7);
+    app.m_onCallback = [&app, signal](const std::string& name) {
+      if (name == "timer" && app.m_tickTimes.size() == 2) raise(signal);
+    };
+    EXPECT_EQ(RunScript(app, ScriptPath(), "tick 1000\n"), 7) << signal;
+    EXPECT_EQ(app.m_log, (LOG{"launch", "timer", "draw", "timer", "draw", "terminate"})) << signal;
+    EXPECT_TRUE(Handles(signal, Ignore)) << "the handler of " << signal << " is not restored";
+    sigaction(signal, &saved, nullptr);
   }
 }
 
@@ -217,32 +250,40 @@ TEST_F(HeadlessRun, ScriptErrorStopsTheRunBeforeTheLaunch) {
   std::string err;
   EXPECT_EQ(
       RunApplicationMain(app, {"brivanta", "--headless", "--script", m_dir.File("none")}, &err), 2);
-  EXPECT_EQ(err, m_dir.File("none") + ": cannot be read\n");
+  EXPECT_EQ(err, "brivanta: " + m_dir.File("none") + ": cannot be read\n");
   EXPECT_TRUE(app.m_log.empty());
 }
 
 TEST_F(HeadlessRun, RunTimeErrorNamesTheLineAndTerminatesTheApplication) {
   const struct {
     const char* what;
-    bool alert;
+    std::vector<std::string> buttons;  // of the alert shown at the launch; none: no alert
     std::string script;
     std::string error;
   } cases[] = {
-      {"no alert", false, "tick\nalert 0\ntick\n", "alert: no alert is shown"},
-      {"no such button", true, "tick\nalert 2\ntick\n",
-       "alert: the alert has no button 2 (it has 2)"},
-      {"shot not written", false, "tick\nshot " + m_dir.File("no/such/folder.png") + "\ntick\n",
+      {"no alert", {}, "tick\nalert 0\ntick\n", "alert: no alert is shown"},
+      {"no such button",
+       {"No", "Yes"},
+       "tick\nalert 2\ntick\n",
+       "alert: the alert has no button 2; its buttons are 0 to 1"},
+      {"one button",
+       {"OK"},
+       "tick\nalert 1\ntick\n",
+       "alert: the alert has no button 1; its buttons are 0 to 0"},
+      {"shot not written",
+       {},
+       "tick\nshot " + m_dir.File("no/such/folder.png") + "\ntick\n",
        "shot: cannot write \"" + m_dir.File("no/such/folder.png") + "\""},
   };
   for (const auto& c : cases) {
     CTestApplication app;
     app.SetExitStatus(5);
     app.m_onCallback = [&app, &c](const std::string& name) {
-      if (name == "launch" && c.alert) app.PopAlert("Question", "Sure?");
+      if (name == "launch" && !c.buttons.empty()) app.PopAlert("Question", "Sure?", c.buttons, 0);
     };
     std::string err;
     EXPECT_EQ(RunScript(app, ScriptPath(), c.script, &err), 2) << c.what;
-    EXPECT_EQ(err.substr(err.find(ScriptPath())), ErrorAt(2, c.error)) << c.what;
+    EXPECT_EQ(err.substr(err.find("brivanta: " + ScriptPath())), ErrorAt(2, c.error)) << c.what;
     EXPECT_EQ(app.m_log, (LOG{"launch", "timer", "draw", "terminate"})) << c.what;
   }
 }
@@ -300,6 +341,43 @@ TEST_F(HeadlessRun, ShotIsTheShownBufferTurnedToLandscape) {
     const uint16_t expected =
         TestPattern(static_cast<uint16_t>(p[1]), static_cast<uint16_t>(479 - p[0]));
     EXPECT_EQ(PixelAt(pixels, width, p[0], p[1]), Widened(expected)) << p[0] << "," << p[1];
+  }
+}
+
+TEST_F(HeadlessRun, AShotThatCannotBeWrittenLeavesTheFileInItsPlace) {
+  const std::string old = "the previous picture";
+  const std::string picture = m_dir.File("old.png");
+  std::ofstream(picture) << old;
+  // A disk that fills up while the picture is written: files may not grow past 1000 bytes.
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  const rlimit small{1000, saved.rlim_max};
+  void (*const previous)(int) = signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const int status = Run("tick\nshot " + picture + "\n");
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, previous);
+  EXPECT_EQ(status, 2);
+  EXPECT_EQ(m_err, ErrorAt(2, "shot: cannot write \"" + picture + "\""));
+  EXPECT_EQ(ReadFileText(picture), old);
+  struct stat info;
+  EXPECT_NE(stat((picture + ".tmp").c_str(), &info), 0) << "the temporary file is left";
+}
+
+TEST_F(HeadlessRun, AShotIsNeverWrittenOverWhatIsNotARegularFile) {
+  const std::string device = m_dir.File("full.png");
+  const bool haveDevice = mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0;
+  const std::string folder = m_dir.File("folder.png");
+  ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+  for (const std::string& target : {device, folder}) {
+    if (target == device && !haveDevice) continue;  // no device node can be made here
+    CTestApplication app;
+    std::string err;
+    EXPECT_EQ(RunScript(app, ScriptPath(), "tick\nshot " + target + "\n", &err), 2) << target;
+    EXPECT_EQ(err, ErrorAt(2, "shot: \"" + target + "\" is not a regular file")) << target;
+    struct stat info;
+    ASSERT_EQ(lstat(target.c_str(), &info), 0) << target << " removed";
+    EXPECT_FALSE(S_ISREG(info.st_mode)) << target;
   }
 }
 

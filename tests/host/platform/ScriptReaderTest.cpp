@@ -119,6 +119,27 @@ TEST(ScriptReader, NamesTheFileTheLineAndWhatIsWrong) {
   }
 }
 
+TEST(ScriptReader, QuotesAShortPieceOfABadTokenWithUnprintableBytesEscaped) {
+  const std::string huge(10 * 1024 * 1024, 'a');
+  const struct {
+    std::string text;
+    std::string error;
+  } cases[] = {
+      {"ju\x01mp\xff\"\\", "play.txt:1: unknown command \"ju\\x01mp\\xff\\\"\\\\\""},
+      {huge, "play.txt:1: unknown command \"" + std::string(32, 'a') + "...\""},
+      {"tick 2 " + huge, "play.txt:1: tick: extra argument \"" + std::string(32, 'a') + "...\""},
+      {"down 1 " + huge,
+       "play.txt:1: down: Y must be a finite number, not \"" + std::string(32, 'a') + "...\""},
+      {"tap 1 \x7f", "play.txt:1: tap: Y must be a finite number, not \"\\x7f\""},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> commands;
+    std::string error;
+    EXPECT_FALSE(ReadText(c.text, &commands, &error));
+    EXPECT_EQ(error, c.error);
+  }
+}
+
 TEST(ScriptReader, ReadsAFileAndReportsOneThatCannotBeRead) {
   TempDir dir;
   const std::string path = dir.File("play.txt");

@@ -34,14 +34,14 @@ uint16_t TestPattern(uint16_t x, uint16_t y) {
 }
 
 CTestView::CTestView(std::function<void(const std::string&, const std::string&)> log,
-                     CScreenBuffer* buffer)
-    : m_log(std::move(log)), m_pBuffer(buffer) {}
+                     CScreenBuffer* buffer, uint16_t (*pattern)(uint16_t x, uint16_t y))
+    : m_log(std::move(log)), m_pBuffer(buffer), m_pfnPattern(pattern) {}
 
 void CTestView::DrawRect(const PLATFORM_RECT&) {
   if (m_pBuffer != nullptr) {
     for (uint16_t y = 0; y < m_pBuffer->GetHeight(); ++y) {
       for (uint16_t x = 0; x < m_pBuffer->GetWidth(); ++x)
-        m_pBuffer->GetRow(y)[x] = TestPattern(x, y);
+        m_pBuffer->GetRow(y)[x] = m_pfnPattern(x, y);
     }
   }
   m_log("draw", std::string());
@@ -76,7 +76,7 @@ void CTestApplication::ApplicationDidFinishLaunching() {
   m_window = std::make_unique<CWindow>(screen);
   m_view = std::make_unique<CTestView>(
       [this](const std::string& name, const std::string& details) { Log(name, details); },
-      m_buffer.get());
+      m_buffer.get(), m_options.m_pfnPattern);
   m_view->InitWithFrame(screen);
   if (m_options.m_bShowBuffer) m_bufferLayer.SetContents(m_buffer.get());
   m_view->GetLayer()->AddSublayer(&m_bufferLayer);
@@ -117,9 +117,9 @@ void CTestApplication::OnTimer() {
   Log("timer");
 }
 
-void CTestApplication::PopAlert(const char* title, const char* body) {
-  m_alert =
-      std::make_unique<CAlertSheet>(title, std::vector<std::string>{"No", "Yes"}, 1, this, nullptr);
+void CTestApplication::PopAlert(const char* title, const char* body,
+                                const std::vector<std::string>& buttons, int32_t defaultButton) {
+  m_alert = std::make_unique<CAlertSheet>(title, buttons, defaultButton, this, nullptr);
   m_alert->SetBodyText(body);
   m_alert->PopupAnimated(true);
 }

@@ -25,11 +25,13 @@ struct TEST_APPLICATION_OPTIONS {
   uint16_t m_wBufferWidth = 320;
   uint16_t m_wBufferHeight = 480;
   bool m_bShowBuffer = true;
+  uint16_t (*m_pfnPattern)(uint16_t x, uint16_t y) = TestPattern;  // what the view draws
 };
 
 class CTestView : public CView {
  public:
-  CTestView(std::function<void(const std::string&, const std::string&)> log, CScreenBuffer* buffer);
+  CTestView(std::function<void(const std::string&, const std::string&)> log, CScreenBuffer* buffer,
+            uint16_t (*pattern)(uint16_t x, uint16_t y));
 
   void DrawRect(const PLATFORM_RECT& rect) override;
   void MouseDown(const TOUCH_EVENT& event) override;
@@ -41,6 +43,7 @@ class CTestView : public CView {
 
   std::function<void(const std::string&, const std::string&)> m_log;
   CScreenBuffer* m_pBuffer;
+  uint16_t (*m_pfnPattern)(uint16_t x, uint16_t y);
 };
 
 class CTestApplication : public CApplication, public CTimerTarget {
@@ -57,8 +60,9 @@ class CTestApplication : public CApplication, public CTimerTarget {
   void AlertSheetButtonClicked(CAlertSheet* sheet, int32_t button) override;
   void OnTimer() override;
 
-  // Pops up an alert with buttons "No" and "Yes".
-  void PopAlert(const char* title, const char* body);
+  // Pops up an alert, by default with buttons "No" and "Yes", "Yes" the default.
+  void PopAlert(const char* title, const char* body,
+                const std::vector<std::string>& buttons = {"No", "Yes"}, int32_t defaultButton = 1);
   CScreenBuffer* GetBuffer() { return m_buffer.get(); }
 
   // Each callback as "name" or "name details", in order.

@@ -1,6 +1,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -8,6 +11,10 @@
 
 #include "foundation/Clock.h"
 #include "tests/host/platform/TestApplication.h"
+
+// The system's D-Bus library, which SDL starts with some of its video drivers, keeps one-time
+// allocations to the end (read by LeakSanitizer only).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
 
 namespace {
 
@@ -111,8 +118,8 @@ TEST_F(WindowRun, LeftButtonIsFingerZeroAtTheScreenPointUnderIt) {
     Push(MouseMotion(10, 10));
   }};
   EXPECT_EQ(Run(), 4);
-  EXPECT_EQ(m_app.m_log, (LOG{"launch", "down 50 380 #0", "move 150 280 #0", "timer", "draw",
-                              "up 150 280 #0", "terminate"}));
+  EXPECT_EQ(m_app.m_log, (LOG{"launch", "down 50.5 379.5 #0", "move 150.5 279.5 #0", "timer",
+                              "draw", "up 150.5 279.5 #0", "terminate"}));
 }
 
 TEST_F(WindowRun, PressesOnTheBarsAreIgnored) {
@@ -125,8 +132,8 @@ TEST_F(WindowRun, PressesOnTheBarsAreIgnored) {
             },
             [] {}};
   EXPECT_EQ(Run(), 4);
-  EXPECT_EQ(m_app.m_log, (LOG{"launch", "down 10 240 #0", "timer", "draw", "up 319 240 #0", "timer",
-                              "draw", "terminate"}));
+  EXPECT_EQ(m_app.m_log, (LOG{"launch", "down 10.5 239.5 #0", "timer", "draw", "up 319.5 239.5 #0",
+                              "timer", "draw", "terminate"}));
 }
 
 TEST_F(WindowRun, DrawingPassShowsTheBufferTurnedAndScaled) {
@@ -155,6 +162,60 @@ TEST_F(WindowRun, DrawingPassShowsTheBufferTurnedAndScaled) {
   }
 }
 
+// White one-pixel lines on black, every fifth column of the landscape picture (its column x
+// is the buffer's row 479 - x).
+constexpr int LINE_PERIOD = 5;
+constexpr int LINES = 480 / LINE_PERIOD;
+uint16_t Lines(uint16_t, uint16_t y) { return (479 - y) % LINE_PERIOD == 0 ? 0xFFFF : 0x0000; }
+
+// The red of window row wy from wx0 up to wx1.
+std::vector<int> RedRow(int32_t wy, int32_t wx0, int32_t wx1) {
+  std::vector<int> reds;
+  for (int32_t wx = wx0; wx < wx1; ++wx) {
+    const std::vector<uint8_t> pixel = WindowPixel(wx, wy);
+    reds.push_back(pixel.empty() ? -1 : pixel[0]);
+  }
+  return reds;
+}
+
+TEST_F(WindowRun, WholeScalesStaySharpAndOthersKeepEvenStrokes) {
+  const struct {
+    int32_t width, height;  // the window; the picture fills it
+    bool whole;
+  } scales[] = {{960, 640, true}, {401, 267, false}, {1010, 673, false}};
+  for (const auto& scale : scales) {
+    TEST_APPLICATION_OPTIONS options;
+    options.m_pfnPattern = Lines;
+    CTestApplication app(options);
+    std::vector<int> reds;
+    int step = 0;
+    app.m_onCallback = [&](const std::string& name) {
+      if (name != "timer") return;
+      if (step == 0) SDL_SetWindowSize(FindWindow(), scale.width, scale.height);
+      if (step == 2) reds = RedRow(scale.height / 2, 0, scale.width);
+      if (step++ == 2) Push(WindowEvent(SDL_WINDOWEVENT_CLOSE));
+    };
+    ASSERT_EQ(RunApplicationMain(app, {"brivanta"}, nullptr), 0);
+    ASSERT_EQ(reds.size(), static_cast<size_t>(scale.width));
+    // The red of each line: every window pixel counts for the line nearest to it in the picture.
+    const double factor = scale.width / 480.0;
+    std::vector<int> ink(LINES, 0);
+    for (int32_t wx = 0; wx < scale.width; ++wx) {
+      const double x = (wx + 0.5) / factor - 0.5;
+      ink[std::clamp(static_cast<int>(std::lround(x / LINE_PERIOD)), 0, LINES - 1)] += reds[wx];
+    }
+    // The lines at the picture's edges lose ink beyond them.
+    const auto [least, most] = std::minmax_element(ink.begin() + 1, ink.end() - 1);
+    // Within a fifth of each other (linear filtering is not area averaging).
+    EXPECT_LE(*most, *least * 1.2) << scale.width << ": strokes of " << *least << " to " << *most;
+    if (scale.whole) {
+      // Each line two pixels of full white between black ones.
+      for (int wx = 0; wx < 4 * LINE_PERIOD; ++wx)
+        EXPECT_EQ(reds[wx], (wx / 2) % LINE_PERIOD == 0 ? 255 : 0) << wx;
+    }
+  }
+}
+
 TEST_F(WindowRun, MinimisingSuspendsRestoringResumesClosingTerminates) {
   m_plan = {[] {},
             [] {
@@ -165,7 +226,7 @@ TEST_F(WindowRun, MinimisingSuspendsRestoringResumesClosingTerminates) {
             [] { Push(MouseButton(SDL_MOUSEBUTTONDOWN, 0, 0)); }};
   EXPECT_EQ(Run(), 4);
   EXPECT_EQ(m_app.m_log, (LOG{"launch", "timer", "draw", "suspend", "timer", "resume", "timer",
-                              "draw", "down 0 480 #0", "timer", "draw", "terminate"}));
+                              "draw", "down 0.5 479.5 #0", "timer", "draw", "terminate"}));
 }
 
 TEST_F(WindowRun, ReleaseWaitsForADrawingPassWhileSuspended) {
@@ -177,16 +238,75 @@ TEST_F(WindowRun, ReleaseWaitsForADrawingPassWhileSuspended) {
             },
             [] { Push(WindowEvent(SDL_WINDOWEVENT_RESTORED)); }};
   EXPECT_EQ(Run(), 4);
-  EXPECT_EQ(m_app.m_log, (LOG{"launch", "timer", "draw", "down 0 480 #0", "suspend", "timer",
-                              "resume", "timer", "draw", "up 0 480 #0", "terminate"}));
+  EXPECT_EQ(m_app.m_log, (LOG{"launch", "timer", "draw", "down 0.5 479.5 #0", "suspend", "timer",
+                              "resume", "timer", "draw", "up 0.5 479.5 #0", "terminate"}));
+}
+
+TEST_F(WindowRun, AnAlertClosedWithoutAButtonIsAnsweredByItsDefault) {
+  // No message box can be shown on the offscreen driver: the alert is answered as when it is
+  // closed.
+  m_app.m_onCallback = [this](const std::string& name) {
+    if (name == "launch") m_app.PopAlert("Error", "Failed", {"OK"}, 1);
+    if (name == "alert") m_app.Terminate();
+    if (name == "timer") PushStep(m_iStep++);  // closes the window
+  };
+  EXPECT_EQ(Run(), 4);
+  EXPECT_EQ(m_app.m_log, (LOG{"launch", "alert Error 0", "terminate"}));
+}
+
+TEST_F(WindowRun, ATerminationSignalEndsTheRunAsClosingTheWindowDoes) {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    CTestApplication app;
+    app.m_onCallback = [&app, signal](const std::string& name) {
+      if (name == "timer") raise(signal);
+    };
+    EXPECT_EQ(RunApplicationMain(app, {"brivanta"}, nullptr), 0) << signal;
+    EXPECT_EQ(app.m_log, (LOG{"launch", "timer", "draw", "terminate"})) << signal;
+  }
 }
 
 TEST_F(WindowRun, NoWindowWithoutAVideoDriver) {
   setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
   EXPECT_NE(Run(), 0);
-  EXPECT_EQ(m_err.rfind("cannot open a window: ", 0), 0u) << m_err;
+  EXPECT_EQ(m_err.rfind("brivanta: cannot open a window: ", 0), 0u) << m_err;
   EXPECT_EQ(m_err.find('\n'), m_err.size() - 1) << m_err;
   EXPECT_TRUE(m_app.m_log.empty());
+}
+
+TEST_F(WindowRun, NoInvisibleWindowWithoutADisplay) {
+  const char* const display = getenv("DISPLAY");
+  const std::string saved = display != nullptr ? display : "";
+  const struct {
+    const char* display;  // null: not set
+    std::string line;
+  } cases[] = {
+      {nullptr,
+       "brivanta: no display to open a window on (DISPLAY is not set); use --headless --script "
+       "FILE to run without one\n"},
+      {":9999",
+       "brivanta: no display to open a window on (the display :9999 cannot be opened); use "
+       "--headless --script FILE to run without one\n"},
+  };
+  for (const auto& c : cases) {
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("WAYLAND_DISPLAY");
+    if (c.display != nullptr) {
+      setenv("DISPLAY", c.display, 1);
+    } else {
+      unsetenv("DISPLAY");
+    }
+    CTestApplication app;
+    app.m_onCallback = [&app](const std::string& name) {
+      if (name == "timer") app.Terminate();  // a window that should not be there
+    };
+    std::string err;
+    EXPECT_EQ(RunApplicationMain(app, {"brivanta"}, &err), 1);
+    // SDL's own attempts may write lines of their own before it.
+    ASSERT_GE(err.size(), c.line.size()) << err;
+    EXPECT_EQ(err.substr(err.size() - c.line.size()), c.line);
+    EXPECT_TRUE(app.m_log.empty());
+  }
+  if (display != nullptr) setenv("DISPLAY", saved.c_str(), 1);
 }
 
 }  // namespace
