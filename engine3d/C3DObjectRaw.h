@@ -18,7 +18,7 @@
 #include "foundation/Types.h"
 #include "foundation/Vectors.h"
 
-// Largest counts a model may have.
+// Largest counts a model may have: the readers' caps, which also bound the procedural shapes.
 constexpr uint32_t RAW_MAX_SUB_OBJECTS = 0x10000;
 constexpr uint32_t RAW_MAX_VERTICES = 0x400000;
 constexpr uint32_t RAW_MAX_INDICES = 0x1000000;

@@ -1,5 +1,8 @@
 #include "engine3d/HeightField.h"
 
+#include <cmath>
+
+#include "engine3d/C3DObjectRaw.h"
 #include "foundation/Random.h"
 #include "foundation/Types.h"
 
@@ -12,9 +15,6 @@ constexpr float SMOOTH_DIVISOR = 10.0f;
 constexpr int SMOOTH_PASSES = 2;
 // Two passes of nine values of at most NOISE_HIGH over SMOOTH_DIVISOR stay within this bound.
 constexpr float SMOOTHED_HIGH = 81.0f;
-// Indices fit 32 bits; vertices also fit the signed torus index of GetModuloIndex.
-constexpr uint64_t MAX_INDICES = UINT32_MAX;
-constexpr uint64_t MAX_VERTICES = INT32_MAX;
 constexpr uint32_t INDICES_PER_CELL = 6;
 
 // Neighbours summed by the smoothing, in the order of the sum.
@@ -120,11 +120,13 @@ int32_t GetModuloIndex(int32_t x, int32_t y, int32_t n) {
 int32_t eHeightFieldCounts(const MODEL_RANDOM_PLANE& model, uint32_t* vertices, uint32_t* indices) {
   const int32_t n = model.m_lSegments;
   const int32_t fewest = model.m_bTile ? 1 : 2;
-  const bool distinct = model.m_fHeightA < model.m_fHeightB || model.m_fHeightB < model.m_fHeightA;
-  if (n < fewest || !distinct) return RESULT_FAILED;
+  const float a = model.m_fHeightA, b = model.m_fHeightB;
+  const bool finite = std::isfinite(model.m_fSize) && std::isfinite(a) && std::isfinite(b);
+  if (n < fewest || !finite || a == b) return RESULT_FAILED;
   const uint64_t side = static_cast<uint64_t>(n) + 1;
   const uint64_t cells = static_cast<uint64_t>(n) * static_cast<uint64_t>(n);
-  if (side * side > MAX_VERTICES || cells > MAX_INDICES / INDICES_PER_CELL) return RESULT_FAILED;
+  if (side * side > RAW_MAX_VERTICES || cells * INDICES_PER_CELL > RAW_MAX_INDICES)
+    return RESULT_FAILED;
   *vertices = static_cast<uint32_t>(side * side);
   *indices = static_cast<uint32_t>(cells * INDICES_PER_CELL);
   return RESULT_OK;

@@ -17,7 +17,8 @@ int32_t GetModuloIndex(int32_t x, int32_t y, int32_t n);
 
 // The vertex and index counts of the model's grid. RESULT_FAILED, nothing written, when the
 // model cannot be built: fewer than one cell per side (two with a flattened border, which
-// needs an inner vertex), counts beyond 32 bits, or heights that are equal or not numbers.
+// needs an inner vertex), counts beyond a model's limits (RAW_MAX_VERTICES, RAW_MAX_INDICES),
+// a size or heights that are not finite, or equal heights.
 int32_t eHeightFieldCounts(const MODEL_RANDOM_PLANE& model, uint32_t* vertices, uint32_t* indices);
 
 // Fills the grid of a model that eHeightFieldCounts accepts into arrays of its counts:

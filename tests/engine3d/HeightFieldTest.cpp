@@ -56,7 +56,9 @@ TEST(ModuloIndexTest, NeighboursOneStepOutsideWrapAround) {
 }
 
 TEST(HeightFieldCountsTest, SizesAreCheckedBeforeAnythingIsMade) {
-  const float nan = std::nanf("");
+  const float nan = std::nanf(""), inf = INFINITY;
+  MODEL_RANDOM_PLANE unsized = Model(4, 0, 5, true);
+  unsized.m_fSize = inf;
   const struct {
     MODEL_RANDOM_PLANE model;
     int32_t result;
@@ -64,14 +66,17 @@ TEST(HeightFieldCountsTest, SizesAreCheckedBeforeAnythingIsMade) {
   } cases[] = {
       {Model(1, 0, 5, true), RESULT_OK, 4, 6},
       {Model(2, 0, 5, false), RESULT_OK, 9, 24},
-      {Model(26754, 0, 5, true), RESULT_OK, 26755u * 26755u, 6u * 26754u * 26754u},
-      {Model(26755, 0, 5, true), RESULT_FAILED, 0, 0},  // indices beyond 32 bits
+      {Model(1672, 0, 5, true), RESULT_OK, 1673u * 1673u, 6u * 1672u * 1672u},
+      {Model(1673, 0, 5, true), RESULT_FAILED, 0, 0},  // more indices than a model holds
+      {Model(2048, 0, 5, true), RESULT_FAILED, 0, 0},  // and more vertices
       {Model(0x7FFFFFFF, 0, 5, true), RESULT_FAILED, 0, 0},
       {Model(0, 0, 5, true), RESULT_FAILED, 0, 0},
       {Model(-3, 0, 5, true), RESULT_FAILED, 0, 0},
       {Model(1, 0, 5, false), RESULT_FAILED, 0, 0},  // a border and nothing inside it
       {Model(4, 5, 5, true), RESULT_FAILED, 0, 0},
       {Model(4, nan, 5, true), RESULT_FAILED, 0, 0},
+      {Model(4, 0, -inf, true), RESULT_FAILED, 0, 0},
+      {unsized, RESULT_FAILED, 0, 0},
   };
   for (const auto& c : cases) {
     uint32_t vertices = 0, indices = 0;

@@ -1,0 +1,28 @@
+#pragma once
+// Address-space limits for tests that make allocations fail: run the limited span in a child
+// (a death test), since the limit cannot be lifted again. Binaries that use it let ASan's
+// allocator answer null (allocator_may_return_null=1) instead of ending the process.
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdio>
+
+// Address space in use, in bytes.
+inline size_t AddressSpaceInUse() {
+  FILE* const statm = fopen("/proc/self/statm", "r");
+  unsigned long pages = 0;
+  if (statm) {
+    if (fscanf(statm, "%lu", &pages) != 1) pages = 0;
+    fclose(statm);
+  }
+  return pages * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// Lets the address space of this process grow by at most room bytes from now on.
+inline void LimitAddressSpace(size_t room) {
+  const rlim_t limit = AddressSpaceInUse() + room;
+  const rlimit space = {limit, limit};
+  setrlimit(RLIMIT_AS, &space);
+}
