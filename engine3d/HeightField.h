@@ -2,8 +2,8 @@
 // The grid and heights of a random plane: n x n cells, W = n + 1 vertices per side, vertex
 // k(i, j) = W * j + i for column i and row j, heights along y. The heights are noise from the
 // shared generator, smoothed twice by a 3 x 3 box on a torus, rescaled between the two heights
-// of the model, then either flattened at the border to the lower height or left seamless for
-// tiling (the last row and column equal the first).
+// of the model, then either flattened at the border to height 0 or left seamless for tiling
+// (the last row and column equal the first).
 
 #include <cstdint>
 

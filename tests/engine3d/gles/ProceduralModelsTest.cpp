@@ -543,7 +543,7 @@ TEST_F(ProceduralModelsTest, TheRandomPlaneIsASeededTerrainBetweenItsHeights) {
       EXPECT_LE(p.y, 2.0f);
       const uint32_t i = v % 7, j = v / 7;
       if (i == 0 || j == 0 || i == 6 || j == 6) {
-        EXPECT_EQ(p.y, -1.0f) << "border vertex " << v;
+        EXPECT_EQ(p.y, 0.0f) << "border vertex " << v;
       }
     }
     if (layout != OBJECT_SCREEN) ExpectNormals(up, mesh);
