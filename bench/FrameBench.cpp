@@ -1,6 +1,6 @@
 // Times one world frame (CWorld::RenderOneStep) at 320 x 480 on the OpenGL ES renderer:
-// an empty frame, and a frame drawing 100 textured, blended screen quads. Prints the
-// median of each and their ratio.
+// an empty frame, and a frame drawing 100 textured, blended screen quads, their repetitions
+// interleaved. Prints the median of each and their ratio; exits with 1 when a frame fails.
 
 #include <benchmark/benchmark.h>
 
@@ -107,17 +107,15 @@ BENCHMARK(BM_HundredBlendedQuads)->Unit(benchmark::kMillisecond)->Repetitions(9)
 
 int main(int argc, char** argv) {
   CMedianReporter reporter;
-  reporter.RunBenchmarks(&argc, argv);
+  reporter.RunInterleaved(argc, argv);
   const double empty = reporter.Median("BM_EmptyFrame");
   const double quads = reporter.Median("BM_HundredBlendedQuads");
-  if (empty > 0.0 && quads > 0.0) {
-    printf("median empty frame: %.3f ms\n", empty);
-    printf("median frame of %u textured, blended quads: %.3f ms\n", QUADS, quads);
-    printf("ratio (quads / empty): %.2f\n", quads / empty);
-  }
+  if (empty > 0.0) printf("median empty frame: %.3f ms\n", empty);
+  if (quads > 0.0) printf("median frame of %u textured, blended quads: %.3f ms\n", QUADS, quads);
+  if (empty > 0.0 && quads > 0.0) printf("ratio (quads / empty): %.2f\n", quads / empty);
   if (BENCH_SCENE* const scene = Scene()) {
     if (scene->m_bLoaded) scene->m_world.Unload();
   }
   benchmark::Shutdown();
-  return 0;
+  return reporter.Failed() ? 1 : 0;
 }

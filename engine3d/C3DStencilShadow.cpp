@@ -83,9 +83,7 @@ C3DStencilShadow::C3DStencilShadow(SHARED_INFOS* sharedInfos)
       m_matWorld(),
       m_bShowConstruct(0),
       m_pObjects(nullptr),
-      m_dwMaxObjects(0),
-      m_pEdges(nullptr),
-      m_nEdgeCapacity(0) {}
+      m_dwMaxObjects(0) {}
 
 C3DStencilShadow::~C3DStencilShadow() { ReleaseSlots(); }
 
@@ -118,9 +116,7 @@ int32_t C3DStencilShadow::Load(uint32_t maxObjects, uint32_t color) {
 
 int32_t C3DStencilShadow::Unload() {
   for (uint32_t i = 0; m_pObjects && i < m_dwMaxObjects; i++) FreeBuffers(m_pObjects[i]);
-  delete[] m_pEdges;
-  m_pEdges = nullptr;
-  m_nEdgeCapacity = 0;
+  m_edges.Release();
   return RESULT_OK;
 }
 
@@ -154,14 +150,7 @@ int32_t C3DStencilShadow::Reserve(STENCIL_SHADOW_OBJECT& slot, C3DObject& caster
   }
   if (points > MAX_POINTS) return RESULT_FAILED;
   if (points > slot.m_dwMaxVertices && !NewBuffers(slot, points)) return RESULT_FAILED;
-  if (edges > m_nEdgeCapacity) {
-    SHADOW_EDGE* const grown = new (std::nothrow) SHADOW_EDGE[edges];
-    if (!grown) return RESULT_FAILED;
-    delete[] m_pEdges;
-    m_pEdges = grown;
-    m_nEdgeCapacity = edges;
-  }
-  return RESULT_OK;
+  return m_edges.Reserve(edges) ? RESULT_OK : RESULT_FAILED;
 }
 
 void C3DStencilShadow::FrameMove(uint32_t slot) {
@@ -185,16 +174,18 @@ void C3DStencilShadow::FrameMove(uint32_t slot) {
   for (uint32_t i = 0; i < records; i++) {
     const uint32_t id = index->m_pAttributs[i].m_dwId;
     if (id >= records) continue;
-    AppendVolume(*s, *caster, Silhouette(*caster, *index, id, world), world);
+    Silhouette(*caster, *index, id, world);
+    AppendVolume(*s, *caster, world);
   }
   caster->EndConstruct(false);
 }
 
-uint32_t C3DStencilShadow::Silhouette(C3DObject& caster, const C3DObjectIndex& index, uint32_t id,
-                                      const MATRIX3D& world) {
+void C3DStencilShadow::Silhouette(C3DObject& caster, const C3DObjectIndex& index, uint32_t id,
+                                  const MATRIX3D& world) {
   const ATTRIBUT& record = index.m_pAttributs[id];
   const uint32_t type = caster.GetOnePrimitiveType(id);
   const uint32_t triangles = CastingTriangles(record, type, index.m_dwNumIndex);
+  m_edges.Start(MostEdges(type, triangles));
   CMaths3D& maths = *m_pSharedInfos->m_pMaths3D;
   const VECTOR3D light = m_pSharedInfos->m_tabLight[0].m_vPosition;
   // The vertex at index position p of the sub-object; false when it is not one.
@@ -215,31 +206,30 @@ uint32_t C3DStencilShadow::Silhouette(C3DObject& caster, const C3DObjectIndex& i
     return maths._VECTOR3DVec3Dot(&normal, &light) >= 0.0f;
   };
 
-  uint32_t count = 0;
   if (type == PRIMITIVE_TRIANGLE_LIST) {
     for (uint32_t t = 0; t < triangles; t++) {
       uint32_t k0, k1, k2;
       if (!vertexAt(3 * t, &k0) || !vertexAt(3 * t + 1, &k1) || !vertexAt(3 * t + 2, &k2)) continue;
       if (!lit(point(k0), point(k1), point(k2))) continue;
-      AddEdge(m_pEdges, count, k0, k1);
-      AddEdge(m_pEdges, count, k1, k2);
-      AddEdge(m_pEdges, count, k2, k0);
+      m_edges.AddEdge(k0, k1);
+      m_edges.AddEdge(k1, k2);
+      m_edges.AddEdge(k2, k0);
     }
   } else if (type == PRIMITIVE_TRIANGLE_FAN) {
     uint32_t hub;
-    if (triangles == 0 || !vertexAt(0, &hub)) return 0;
+    if (triangles == 0 || !vertexAt(0, &hub)) return;
     const VECTOR3D centre = point(hub);
     for (uint32_t j = 1; j <= triangles; j++) {
       uint32_t a, b;
       if (vertexAt(j, &a) && vertexAt(j + 1, &b) && lit(centre, point(a), point(b)))
-        AddEdge(m_pEdges, count, a, b);
+        m_edges.AddEdge(a, b);
     }
   }
-  return count;
 }
 
-void C3DStencilShadow::AppendVolume(STENCIL_SHADOW_OBJECT& slot, C3DObject& caster, uint32_t count,
+void C3DStencilShadow::AppendVolume(STENCIL_SHADOW_OBJECT& slot, C3DObject& caster,
                                     const MATRIX3D& world) const {
+  const uint32_t count = m_edges.Count();
   if (count == 0) return;
   CMaths3D& maths = *m_pSharedInfos->m_pMaths3D;
   const VECTOR3D away = m_pSharedInfos->m_tabLight[0].m_vPosition * EXTRUSION;
@@ -263,34 +253,22 @@ void C3DStencilShadow::AppendVolume(STENCIL_SHADOW_OBJECT& slot, C3DObject& cast
   VECTOR3D nearCentre(0.0f, 0.0f, 0.0f), farCentre(0.0f, 0.0f, 0.0f);
   VECTOR3D* side = slot.m_pSideVertices + slot.m_dwNumSideVertices;
   for (uint32_t i = 0; i < count; i++) {
-    const ENDS e = endsOf(m_pEdges[i]);
+    const ENDS e = endsOf(m_edges[i]);
     nearCentre += e.a / share;
     nearCentre += e.b / share;
     farCentre += e.farA / share;
     farCentre += e.farB / share;
     for (const VECTOR3D& p : {e.a, e.b, e.farA, e.b, e.farB, e.farA}) *side++ = p;
   }
-  // The near cap turns the other way round from the far one, so that the volume is closed
-  // with every face wound alike.
+  // The near cap lies in the lit faces and turns as they do, so that it takes one away
+  // where it meets them instead of adding one: a flat caster does not shade its own face.
   VECTOR3D* cap = slot.m_pCapVertices + slot.m_dwNumCapVertices;
   for (uint32_t i = 0; i < count; i++) {
-    const ENDS e = endsOf(m_pEdges[i]);
-    for (const VECTOR3D& p : {nearCentre, e.b, e.a, farCentre, e.farA, e.farB}) *cap++ = p;
+    const ENDS e = endsOf(m_edges[i]);
+    for (const VECTOR3D& p : {nearCentre, e.a, e.b, farCentre, e.farA, e.farB}) *cap++ = p;
   }
   slot.m_dwNumSideVertices += POINTS_PER_EDGE * count;
   slot.m_dwNumCapVertices += POINTS_PER_EDGE * count;
 }
 
 void C3DStencilShadow::Render(uint32_t) {}
-
-void C3DStencilShadow::AddEdge(SHADOW_EDGE* edges, uint32_t& count, uint32_t a, uint32_t b) {
-  for (uint32_t i = 0; i < count; i++) {
-    const SHADOW_EDGE& e = edges[i];
-    if ((e.m_dwFirst == a && e.m_dwSecond == b) || (e.m_dwFirst == b && e.m_dwSecond == a)) {
-      edges[i] = edges[count - 1];
-      count--;
-      return;
-    }
-  }
-  edges[count++] = SHADOW_EDGE{a, b};
-}

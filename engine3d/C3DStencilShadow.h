@@ -3,18 +3,21 @@
 // FrameMove finds the silhouette of a caster's faces turned towards light 1 (its position taken
 // as a direction; a caster's faces wind counter-clockwise about their normal, as
 // C3DObjectPrivate::ComputeNormals has them) and extrudes it away from the light into a closed
-// volume of side quads and two caps. The volume's faces wind the other way, clockwise seen from
-// outside. Only triangle lists and fans cast. The back-end's class draws the volumes. The engine
-// creates shadows (C3DEngine::CreateStencilShadow) and releases them with their Unload.
+// volume of side quads and two caps. Its sides and far cap wind the other way, clockwise seen
+// from outside; the near cap lies in the lit faces and turns as they do, so that a flat caster
+// does not shade its own face. Only triangle lists and fans cast. The back-end's class draws
+// the volumes. The engine creates shadows (C3DEngine::CreateStencilShadow) and releases them
+// with their Unload.
 //
 // A slot's two buffers hold 200 points per caster vertex and grow, before a frame writes them,
 // to what the caster's triangles can need; a caster they cannot hold is skipped with a trace
-// line. Nothing is allocated once they have grown. A slot without a caster or without buffers
+// line. The silhouette's edge list grows with them. Nothing is allocated once they have grown. A slot without a caster or without buffers
 // (after Unload) builds and draws nothing; slot numbers out of range are ignored.
 
 #include <cstddef>
 #include <cstdint>
 
+#include "engine3d/CShadowEdgeList.h"
 #include "foundation/SharedInfos.h"
 #include "foundation/Vectors.h"
 
@@ -32,12 +35,6 @@ struct STENCIL_SHADOW_OBJECT {
   size_t m_dwNumSideVertices;
   VECTOR3D* m_pCapVertices;  // triangle list of the volume's two caps
   size_t m_dwNumCapVertices;
-};
-
-// One silhouette edge: two vertex numbers of the caster, in the order of a lit face.
-struct SHADOW_EDGE {
-  uint32_t m_dwFirst;
-  uint32_t m_dwSecond;
 };
 
 class C3DStencilShadow {
@@ -60,10 +57,6 @@ class C3DStencilShadow {
   virtual void FrameMove(uint32_t slot);
   virtual void Render(uint32_t slot);
 
-  // Removes edge (a, b) or (b, a) from the first count edges (the last one takes its place),
-  // or appends (a, b) when it is not there; count follows. edges has room for one more.
-  static void AddEdge(SHADOW_EDGE* edges, uint32_t& count, uint32_t a, uint32_t b);
-
   SHARED_INFOS* m_pSharedInfos;
   uint32_t m_dwColor;  // only the alpha is used: opacity 1 - A / 255
   MATRIX3D m_matWorld;
@@ -80,13 +73,11 @@ class C3DStencilShadow {
   void ReleaseSlots();
   // Grows the slot's buffers and the edge list to what the caster's triangles can need.
   int32_t Reserve(STENCIL_SHADOW_OBJECT& slot, C3DObject& caster, const C3DObjectIndex& index);
-  // Collects the silhouette of sub-object id into m_pEdges; returns the edge count.
-  uint32_t Silhouette(C3DObject& caster, const C3DObjectIndex& index, uint32_t id,
-                      const MATRIX3D& world);
-  // Appends the volume of the count edges of m_pEdges to the slot's buffers.
-  void AppendVolume(STENCIL_SHADOW_OBJECT& slot, C3DObject& caster, uint32_t count,
-                    const MATRIX3D& world) const;
+  // Collects the silhouette of sub-object id into m_edges.
+  void Silhouette(C3DObject& caster, const C3DObjectIndex& index, uint32_t id,
+                  const MATRIX3D& world);
+  // Appends the volume of the edges of m_edges to the slot's buffers.
+  void AppendVolume(STENCIL_SHADOW_OBJECT& slot, C3DObject& caster, const MATRIX3D& world) const;
 
-  SHADOW_EDGE* m_pEdges;  // the silhouette of one sub-object at a time
-  size_t m_nEdgeCapacity;
+  CShadowEdgeList m_edges;  // the silhouette of one sub-object at a time
 };

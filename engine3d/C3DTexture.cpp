@@ -14,30 +14,33 @@
 
 namespace {
 
-enum class ImageFormat { NONE, TGA, PNG, JPG, RAW };
-
-struct FORMAT_NAME {
+// One image format: its extension in lower and upper case, and its readers from a file and from
+// memory, each ending in the upload.
+struct IMAGE_FORMAT {
   const char* m_pszLower;
   const char* m_pszUpper;
-  ImageFormat m_eFormat;
+  int32_t (C3DTexture::*m_pfnFromFile)(FILE* file, uint32_t size, uint32_t flags, const char* name);
+  int32_t (C3DTexture::*m_pfnFromMemory)(const void* data, uint32_t size, uint32_t flags,
+                                         const char* name);
 };
 
 // Tested in this order; the first extension found anywhere in the name wins.
-const FORMAT_NAME FORMAT_NAMES[] = {
-    {".tga", ".TGA", ImageFormat::TGA},
-    {".png", ".PNG", ImageFormat::PNG},
-    {".jpg", ".JPG", ImageFormat::JPG},
-    {".raw", ".RAW", ImageFormat::RAW},
+const IMAGE_FORMAT IMAGE_FORMATS[] = {
+    {".tga", ".TGA", &C3DTexture::LoadTextureFromFile_TGA, &C3DTexture::MakeTextureFromAddress_TGA},
+    {".png", ".PNG", &C3DTexture::LoadTextureFromFile_PNG, &C3DTexture::MakeTextureFromAddress_PNG},
+    {".jpg", ".JPG", &C3DTexture::LoadTextureFromFile_JPG, &C3DTexture::MakeTextureFromAddress_JPG},
+    {".raw", ".RAW", &C3DTexture::LoadTextureFromFile_RAW, &C3DTexture::MakeTextureFromAddress_RAW},
 };
 
-ImageFormat FormatOfName(const char* name) {
-  if (name == nullptr) return ImageFormat::NONE;
-  for (const FORMAT_NAME& format : FORMAT_NAMES) {
+// The format whose extension the name holds first in table order; nullptr for none.
+const IMAGE_FORMAT* FormatOfName(const char* name) {
+  if (name == nullptr) return nullptr;
+  for (const IMAGE_FORMAT& format : IMAGE_FORMATS) {
     if (strstr(name, format.m_pszLower) != nullptr || strstr(name, format.m_pszUpper) != nullptr) {
-      return format.m_eFormat;
+      return &format;
     }
   }
-  return ImageFormat::NONE;
+  return nullptr;
 }
 
 // Hands a decoded picture to the upload and frees it.
@@ -66,14 +69,8 @@ int32_t UploadPNG(C3DTexture* texture, CImageSource* source, uint32_t flags, con
 // The image of size bytes at file's current position, read by the reader its name selects.
 int32_t ReadFileByName(C3DTexture* texture, FILE* file, uint32_t size, uint32_t flags,
                        const char* name) {
-  switch (FormatOfName(name)) {
-    case ImageFormat::TGA: return texture->LoadTextureFromFile_TGA(file, size, flags, name);
-    case ImageFormat::PNG: return texture->LoadTextureFromFile_PNG(file, size, flags, name);
-    case ImageFormat::JPG: return texture->LoadTextureFromFile_JPG(file, size, flags, name);
-    case ImageFormat::RAW: return texture->LoadTextureFromFile_RAW(file, size, flags, name);
-    case ImageFormat::NONE: break;
-  }
-  return RESULT_FAILED;
+  const IMAGE_FORMAT* const format = FormatOfName(name);
+  return format ? (texture->*format->m_pfnFromFile)(file, size, flags, name) : RESULT_FAILED;
 }
 
 }  // namespace
@@ -121,14 +118,8 @@ int32_t C3DTexture::MakeTextureFromRaw(uint16_t, uint16_t, uint8_t, const void*,
 int32_t C3DTexture::MakeTextureFromAddress(const void* data, uint32_t size, uint32_t flags,
                                            const char* name) {
   if (Unload() < 0 || data == nullptr) return RESULT_FAILED;
-  switch (FormatOfName(name)) {
-    case ImageFormat::TGA: return MakeTextureFromAddress_TGA(data, size, flags, name);
-    case ImageFormat::PNG: return MakeTextureFromAddress_PNG(data, size, flags, name);
-    case ImageFormat::JPG: return MakeTextureFromAddress_JPG(data, size, flags, name);
-    case ImageFormat::RAW: return MakeTextureFromAddress_RAW(data, size, flags, name);
-    case ImageFormat::NONE: break;
-  }
-  return RESULT_FAILED;
+  const IMAGE_FORMAT* const format = FormatOfName(name);
+  return format ? (this->*format->m_pfnFromMemory)(data, size, flags, name) : RESULT_FAILED;
 }
 
 int32_t C3DTexture::LoadTextureFromPacker(_RES_PACKER* packer, uint32_t flags) {

@@ -1,6 +1,6 @@
 #pragma once
 // Engine-neutral part of a texture: the words it was created with, its name, size and depth,
-// and the image readers (TGA, PNG, JPEG, RAW) that end in one call of MakeTextureFromRaw.
+// and the image readers that end in one call of MakeTextureFromRaw.
 
 #include <cstdint>
 #include <cstdio>
@@ -43,9 +43,9 @@ class C3DTexture {
   // Base: keeps the file part of name (when given) in m_szName; returns RESULT_OK.
   virtual int32_t MakeTextureFromRaw(uint16_t width, uint16_t height, uint8_t bitsPerPixel,
                                      const void* pixels, uint32_t flags, const char* name);
-  // Loaders by name: the reader is chosen by the first of ".tga"/".TGA", ".png"/".PNG",
-  // ".jpg"/".JPG", ".raw"/".RAW" found in the name (the caller's name, the package entry's
-  // name or the path). Each starts with Unload; flags is handed on to the upload.
+  // Loaders by name: the reader is chosen by the first extension of the image formats' table
+  // (in lower or upper case) found in the name (the caller's name, the package entry's name or
+  // the path). Each starts with Unload; flags is handed on to the upload.
   virtual int32_t MakeTextureFromAddress(const void* data, uint32_t size, uint32_t flags,
                                          const char* name);
   virtual int32_t LoadTextureFromPacker(_RES_PACKER* packer, uint32_t flags);

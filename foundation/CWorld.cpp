@@ -84,7 +84,7 @@ int32_t CWorld::SetParameters(CUtilsParameters* engineParameters,
 
   ClosePackage();
   if (packagePath && packageLookup) {
-    shared->m_resPacker.m_pFile = FileOpen(packagePath, "rb");
+    shared->m_resPacker.m_pFile = FileOpenRegular(packagePath, "rb");
     if (!shared->m_resPacker.m_pFile) {
       eTRACE(shared->m_szTraceFile, TRACE_LEVEL, "# CWorld::SetParameters failed! (\"%s\")\n",
              packagePath);

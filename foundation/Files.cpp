@@ -1,18 +1,158 @@
 #include "foundation/Files.h"
 
+#include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdarg>
+#include <cstdlib>
+#include <cstring>
 
 #include "foundation/Types.h"
 
 namespace {
 
-constexpr char TEMP_SUFFIX[] = ".tmp";
+// A replacement's temporary file: the file's name, the suffix and six characters of mkstemp's.
+constexpr char TEMP_SUFFIX[] = ".tmp.";
+constexpr char TEMP_UNIQUE[] = "XXXXXX";
+// Links followed from a replaced path before it is taken for a loop.
+constexpr int32_t MAX_LINK_HOPS = 40;
+// Permissions of a file created by open, before the process's mask.
+constexpr mode_t NEW_FILE_MODE = 0666;
+
+// The open flags of a "r", "w" or "a" mode, optionally followed by "b"; false for any other.
+bool OpenFlags(const char* mode, int* flags) {
+  if (mode[0] == '\0' || (mode[1] != '\0' && strcmp(mode + 1, "b") != 0)) return false;
+  switch (mode[0]) {
+    case 'r': *flags = O_RDONLY; return true;
+    case 'w': *flags = O_WRONLY | O_CREAT | O_TRUNC; return true;
+    case 'a': *flags = O_WRONLY | O_CREAT | O_APPEND; return true;
+    default: return false;
+  }
+}
+
+// The descriptor, checked to be a regular file and made blocking again; false, with errno set
+// and the descriptor closed, otherwise.
+bool KeepRegular(int descriptor) {
+  struct stat status;
+  int error = 0;
+  if (fstat(descriptor, &status) != 0) {
+    error = errno;
+  } else if (!S_ISREG(status.st_mode)) {
+    error = EINVAL;
+  } else {
+    const int flags = fcntl(descriptor, F_GETFL);
+    if (flags < 0 || fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) error = errno;
+  }
+  if (error == 0) return true;
+  close(descriptor);
+  errno = error;
+  return false;
+}
+
+// Length of the folder part of path, its last "/" included; 0 for a bare name.
+size_t FolderLength(const char* path) {
+  const char* const slash = strrchr(path, '/');
+  return slash ? static_cast<size_t>(slash - path) + 1 : 0;
+}
+
+// The file that path names once its chain of links is followed (it may not exist yet), into
+// target; false when the chain loops, cannot be read or does not fit.
+bool FollowLinks(const char* path, char (&target)[MAX_PATH_LENGTH]) {
+  const size_t length = strlen(path);
+  if (length >= sizeof(target)) return false;
+  memcpy(target, path, length + 1);
+  for (int32_t hop = 0; hop < MAX_LINK_HOPS; hop++) {
+    char link[MAX_PATH_LENGTH];
+    const ssize_t linkLength = readlink(target, link, sizeof(link));
+    // Not a link, or nothing there yet: target is the file to replace.
+    if (linkLength < 0) return errno == EINVAL || errno == ENOENT;
+    // A relative link is read from the folder that holds it.
+    const size_t folder = link[0] == '/' ? 0 : FolderLength(target);
+    if (folder + static_cast<size_t>(linkLength) >= sizeof(target)) return false;
+    memcpy(target + folder, link, static_cast<size_t>(linkLength));
+    target[folder + static_cast<size_t>(linkLength)] = '\0';
+  }
+  return false;
+}
+
+// The permissions the replacement of path gets: the old file's, else those fopen gives a new
+// file. False when what is there is no regular file: a device, a pipe or a folder is kept.
+bool ReplacementMode(const char* path, mode_t* mode) {
+  struct stat status;
+  if (stat(path, &status) == 0) {
+    *mode = status.st_mode & ALLPERMS;
+    return S_ISREG(status.st_mode);
+  }
+  if (errno != ENOENT) return false;
+  const mode_t mask = umask(0);
+  umask(mask);
+  *mode = NEW_FILE_MODE & ~mask;
+  return true;
+}
+
+// Whether name is one of the temporary files of a replacement of file.
+bool IsTemporaryOf(const char* name, const char* file) {
+  const size_t fileLength = strlen(file);
+  const size_t suffixLength = sizeof(TEMP_SUFFIX) - 1;
+  if (strncmp(name, file, fileLength) != 0 ||
+      strncmp(name + fileLength, TEMP_SUFFIX, suffixLength) != 0)
+    return false;
+  const char* const unique = name + fileLength + suffixLength;
+  if (strlen(unique) != sizeof(TEMP_UNIQUE) - 1) return false;
+  for (const char* c = unique; *c != '\0'; c++) {
+    if (!isalnum(static_cast<unsigned char>(*c))) return false;
+  }
+  return true;
+}
+
+// Removes the temporary files that replacements of target cut short (a kill, a crash) left.
+void RemoveStaleTemporaries(const char* target) {
+  const size_t folderLength = FolderLength(target);
+  char folder[MAX_PATH_LENGTH] = ".";
+  if (folderLength > 0) {
+    memcpy(folder, target, folderLength);
+    folder[folderLength] = '\0';
+  }
+  DIR* const dir = opendir(folder);
+  if (!dir) return;
+  const char* const file = target + folderLength;
+  while (const dirent* const entry = readdir(dir)) {
+    struct stat status;
+    if (IsTemporaryOf(entry->d_name, file) &&
+        fstatat(dirfd(dir), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(status.st_mode)) {
+      unlinkat(dirfd(dir), entry->d_name, 0);
+    }
+  }
+  closedir(dir);
+}
 
 }  // namespace
 
 FILE* FileOpen(const char* path, const char* mode) { return fopen(path, mode); }
+
+FILE* FileOpenRegular(const char* path, const char* mode) {
+  int flags = 0;
+  if (path == nullptr || mode == nullptr || !OpenFlags(mode, &flags)) {
+    errno = EINVAL;
+    return nullptr;
+  }
+  // Not blocking, a pipe without a writer or a reader cannot hold the open up.
+  const int descriptor = open(path, flags | O_NONBLOCK, NEW_FILE_MODE);
+  if (descriptor < 0) return nullptr;
+  if (!KeepRegular(descriptor)) return nullptr;
+  FILE* const file = fdopen(descriptor, mode);
+  if (file == nullptr) {
+    const int error = errno;
+    close(descriptor);
+    errno = error;
+  }
+  return file;
+}
 
 int32_t FileClose(FILE* file) { return fclose(file); }
 
@@ -51,18 +191,41 @@ bool FileLength(FILE* file, uint32_t* size) {
   return true;
 }
 
+int64_t FileRealSize(FILE* file) {
+  const int descriptor = fileno(file);
+  if (descriptor >= 0) {
+    struct stat status;
+    return fstat(descriptor, &status) == 0 ? static_cast<int64_t>(status.st_size) : -1;
+  }
+  // A stream in memory has no descriptor: its end is its size.
+  const int64_t position = FileTell(file);
+  if (position < 0 || FileSeek(file, 0, FILE_SEEK_END) < 0) return -1;
+  const int64_t end = FileTell(file);
+  return FileSeek(file, position, FILE_SEEK_SET) < 0 ? -1 : end;
+}
+
 int32_t FileReplace(const char* path, bool (*write)(FILE* file, const void* context),
                     const void* context) {
-  if (!path || !write) return RESULT_FAILED;
-  char temp[MAX_PATH_LENGTH + sizeof(TEMP_SUFFIX)];
-  const int length = snprintf(temp, sizeof(temp), "%s%s", path, TEMP_SUFFIX);
+  char target[MAX_PATH_LENGTH];
+  if (!path || path[0] == '\0' || !write || !FollowLinks(path, target)) return RESULT_FAILED;
+  char temp[MAX_PATH_LENGTH + sizeof(TEMP_SUFFIX) + sizeof(TEMP_UNIQUE)];
+  const int length = snprintf(temp, sizeof(temp), "%s%s%s", target, TEMP_SUFFIX, TEMP_UNIQUE);
   if (length < 0 || static_cast<size_t>(length) >= sizeof(temp)) return RESULT_FAILED;
-  FILE* const file = FileOpen(temp, "wb");
-  if (!file) return RESULT_FAILED;
-  const bool synced = write(file, context) && FileFlush(file) == 0 && fsync(fileno(file)) == 0;
-  if (FileClose(file) != 0 || !synced || rename(temp, path) != 0) {
+  mode_t mode = 0;
+  if (!ReplacementMode(target, &mode)) return RESULT_FAILED;
+  const int descriptor = mkstemp(temp);
+  if (descriptor < 0) return RESULT_FAILED;
+  FILE* const file = fchmod(descriptor, mode) == 0 ? fdopen(descriptor, "wb") : nullptr;
+  if (!file) {
+    close(descriptor);
     remove(temp);
     return RESULT_FAILED;
   }
+  const bool synced = write(file, context) && FileFlush(file) == 0 && fsync(fileno(file)) == 0;
+  if (FileClose(file) != 0 || !synced || rename(temp, target) != 0) {
+    remove(temp);
+    return RESULT_FAILED;
+  }
+  RemoveStaleTemporaries(target);
   return RESULT_OK;
 }

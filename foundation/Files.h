@@ -1,6 +1,6 @@
 #pragma once
-// Thin wrappers around the C standard file functions: same roles, same results; and the safe
-// replacement of a whole file.
+// Thin wrappers around the C standard file functions: same roles, same results; the opening of
+// files that come from outside the program; and the safe replacement of a whole file.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +12,12 @@ constexpr int32_t FILE_SEEK_CUR = 1;
 constexpr int32_t FILE_SEEK_END = 2;
 
 FILE* FileOpen(const char* path, const char* mode);
+// Opens a file the program does not own (the data folder's files, the log, the package) as
+// FileOpen does with mode "r", "w" or "a" (each with or without "b"), but only a regular file
+// (a link is followed), and never waits on a pipe or a device. nullptr on failure, errno then
+// ENOENT when there is no such file, another value (EINVAL for a pipe, a device or a folder)
+// when it exists but is refused or cannot be opened.
+FILE* FileOpenRegular(const char* path, const char* mode);
 int32_t FileClose(FILE* file);
 size_t FileRead(void* buffer, size_t size, size_t count, FILE* file);
 size_t FileWrite(const void* data, size_t size, size_t count, FILE* file);
@@ -26,10 +32,16 @@ int32_t FilePrint(FILE* file, const char* format, ...) __attribute__((format(pri
 // Size of an open file, which is left at its start; false when it cannot be told or does not
 // fit 32 bits.
 bool FileLength(FILE* file, uint32_t* size);
+// Bytes an open file really holds: its size on disk (0 for a pipe or a device, whatever they
+// deliver), or the end of a stream in memory; -1 when it cannot be told. The position is kept.
+int64_t FileRealSize(FILE* file);
 
-// Replaces the file at path (at most MAX_PATH_LENGTH long) safely: write fills "path.tmp"
-// (true when every write succeeded), which is then flushed, synced, closed and renamed over
-// path. On any failure the temporary file is removed, path is left as it was and the result is
-// RESULT_FAILED.
+// Replaces the file at path (at most MAX_PATH_LENGTH long) safely. A link is kept: the file at
+// the end of its chain is replaced, when it is a regular file or missing. write fills a new
+// temporary file beside that file (named after it, ".tmp." and six unique characters; true when
+// every write succeeded), which takes the old file's permissions and is then flushed, synced,
+// closed and renamed over it; the temporaries that replacements of the same file left when they
+// were cut short are removed. On any failure the temporary file is removed, the file is left as
+// it was and the result is RESULT_FAILED.
 int32_t FileReplace(const char* path, bool (*write)(FILE* file, const void* context),
                     const void* context);

@@ -24,8 +24,10 @@ int32_t eWalkResPacker(FILE* file, PFN_RES_PACKER_VISIT visit, void* context) {
   if (file == nullptr || visit == nullptr || FileSeek(file, 0, FILE_SEEK_SET) < 0) {
     return RESULT_FAILED;
   }
+  // A device can deliver bytes for ever: the walk ends where the file really does.
+  const int64_t end = FileRealSize(file);
   char name[MAX_PATH_LENGTH];
-  for (;;) {
+  for (int64_t next = 0; next < end;) {
     uint32_t dataSize = 0;
     uint32_t nameLength = 0;
     if (!ReadField(file, &dataSize) || !ReadField(file, &nameLength)) return RESULT_FAILED;
@@ -35,8 +37,10 @@ int32_t eWalkResPacker(FILE* file, PFN_RES_PACKER_VISIT visit, void* context) {
     const int64_t data = FileTell(file);
     if (data < 0) return RESULT_FAILED;
     if (!visit(RES_PACKER_ENTRY{name, dataSize}, file, context)) return RESULT_OK;
-    if (FileSeek(file, data + dataSize, FILE_SEEK_SET) < 0) return RESULT_FAILED;
+    next = data + dataSize;
+    if (FileSeek(file, next, FILE_SEEK_SET) < 0) return RESULT_FAILED;
   }
+  return RESULT_FAILED;
 }
 
 namespace {
@@ -59,7 +63,7 @@ bool FindEntry(const RES_PACKER_ENTRY& entry, FILE*, void* context) {
 }  // namespace
 
 int32_t eGetResPacker(const char* name, _RES_PACKER* package) {
-  if (name == nullptr || name[0] == '\0' || package == nullptr || package->m_pFile == nullptr) {
+  if (name == nullptr || package == nullptr || package->m_pFile == nullptr) {
     return RESULT_FAILED;
   }
   RES_PACKER_LOOKUP lookup = {name, strlen(name), package};
@@ -70,9 +74,8 @@ uint32_t eResPackerAvailable(const _RES_PACKER* package) {
   if (package == nullptr || package->m_pFile == nullptr) return 0;
   FILE* const file = package->m_pFile;
   const int64_t position = FileTell(file);
-  if (position < 0 || FileSeek(file, 0, FILE_SEEK_END) < 0) return 0;
-  const int64_t end = FileTell(file);
-  if (FileSeek(file, position, FILE_SEEK_SET) < 0 || end <= position) return 0;
+  const int64_t end = FileRealSize(file);
+  if (position < 0 || end <= position) return 0;
   const int64_t left = end - position;
   return left < static_cast<int64_t>(package->m_dwSize) ? static_cast<uint32_t>(left)
                                                         : package->m_dwSize;

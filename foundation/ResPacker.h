@@ -24,8 +24,9 @@ struct _RES_STATIC {
 using PFN_GET_RES_PACKER = int32_t (*)(const char* name, _RES_PACKER* package);
 using PFN_GET_RES_STATIC = int32_t (*)(const char* name, _RES_STATIC* resource);
 
-// Finds the first entry whose name starts with name (ASCII case ignored) and leaves the
-// file at its data. RESULT_FAILED when nothing matches or the package is damaged.
+// Finds the first entry whose name starts with name (ASCII case ignored; an empty name finds
+// the first entry) and leaves the file at its data. RESULT_FAILED when nothing matches or the
+// package is damaged.
 int32_t eGetResPacker(const char* name, _RES_PACKER* package);
 
 // One entry met by eWalkResPacker: its full name and its data size; the file is at its data.
@@ -39,8 +40,9 @@ using PFN_RES_PACKER_VISIT = bool (*)(const RES_PACKER_ENTRY& entry, FILE* file,
 
 // Meets the entries of the package in order from the first, each with the file at its data, and
 // goes on past the data after each visit that answers true. RESULT_OK when a visit stopped the
-// walk (the file is where that visit left it); RESULT_FAILED at the end of the package or where
-// it is damaged (a name too long, a file ending inside a header or a name).
+// walk (the file is where that visit left it); RESULT_FAILED at the end of the package (the
+// file's real size: a pipe or a device holds no entry) or where it is damaged (a name too long,
+// a file ending inside a header or a name).
 int32_t eWalkResPacker(FILE* file, PFN_RES_PACKER_VISIT visit, void* context);
 
 // Bytes of the entry found last that really remain in the file from its current position:

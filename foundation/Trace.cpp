@@ -4,15 +4,17 @@
 #include <cstdio>
 #include <cstring>
 
+#include "foundation/Files.h"
+
 void eINIT_eTRACE(const char* path) {
   if (path == nullptr) return;
-  FILE* const file = fopen(path, "w");
+  FILE* const file = FileOpenRegular(path, "w");
   if (file != nullptr) fclose(file);
 }
 
 void eTRACE(const char* path, uint8_t level, const char* format, ...) {
   if (path == nullptr || level == 0 || format == nullptr) return;
-  FILE* const file = fopen(path, "a");
+  FILE* const file = FileOpenRegular(path, "a");
   if (file == nullptr) return;
 
   char buffer[TRACE_BUFFER_LENGTH];

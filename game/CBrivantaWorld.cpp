@@ -63,6 +63,8 @@ CBrivantaWorld::CBrivantaWorld()
       m_szOptionsFile(),
       m_szSavedGameFile(),
       m_bLoaded(0),
+      m_dwFailedSaves(0),
+      m_dwUnreadFiles(0),
       m_tabPointUsed() {}
 
 void CBrivantaWorld::InitGameState(bool newGame) {
@@ -124,14 +126,22 @@ void CBrivantaWorld::PayHand() {
   m_bMessage = rank;
   if (!m_bReplay) {
     m_dwWin = GetHandPay(rank, m_dwBet);
-    m_dwCredits += m_dwWin;
+    m_dwCredits = AddPay(m_dwCredits, m_dwWin);
   }
   if (m_dwCredits != 0) return;
-  // Game over: the hand's rank stays shown under the game-over box.
+  // Game over: the box fades in over the hand that lost, drawn as the result shows it with its
+  // rank; the rank stays shown under the box.
+  DrawBackdrop();
   m_dwGameState = GAME_STATE_GAME_OVER;
   m_tabButton[BUTTON_NEWHAND].m_bEnable = 0;
   OpenDialog(DIALOG_GAME_OVER, STRING_GAME_OVER_TITLE, STRING_GAME_OVER_TEXT,
              MESSAGE_TYPE_ONE_BUTTON, STRING_OK);
+}
+
+void CBrivantaWorld::DrawBackdrop() {
+  m_bCapture = 1;
+  BeginSceneOneStep();
+  m_bCapture = 0;
 }
 
 void CBrivantaWorld::PrepareDialog(uint32_t dialog, uint8_t title, uint8_t text, uint8_t type,

@@ -16,7 +16,6 @@
 #include "foundation/CWorld.h"
 #include "foundation/Types.h"
 #include "foundation/Vectors.h"
-#include "game/CPicturePrefetch.h"
 #include "game/GameConstants.h"
 #include "game/GameItems.h"
 #include "game/GameStrings.h"
@@ -24,11 +23,16 @@
 
 class C3DObject;
 class C3DTexture;
+class CPicturePrefetch;
 class CVelmorFont;
 class CVelmorMessage;
 
 // Touch-point identifiers the host delivers: 0 to 255.
 constexpr uint32_t TOUCH_POINT_IDS = 256;
+
+// Flags of the saves that the last Unload could not make.
+constexpr uint32_t SAVE_FAILED_OPTIONS = 0x1;
+constexpr uint32_t SAVE_FAILED_GAME = 0x2;
 
 class CBrivantaWorld : public CWorld {
  public:
@@ -46,6 +50,8 @@ class CBrivantaWorld : public CWorld {
   // Releases what Load made, in any state a partial Load left; saves the options and the
   // game in progress only after a Load that succeeded.
   int32_t Unload() override;
+  // SAVE_FAILED_* flags of the saves the last Unload failed or withheld; 0 when all were made.
+  uint32_t GetFailedSaves() const;
   // One press per newly touching finger, hit-tested against the table.
   int32_t IncomingOSMessage(void* message) override;
   // Scales the time factor, drives an open dialog and its answer, or slides the help
@@ -84,11 +90,13 @@ class CBrivantaWorld : public CWorld {
   // Language byte of the options file into m_bLanguage (an empty file changes nothing);
   // RESULT_FAILED when the file cannot be read or its byte is no language.
   int32_t LoadOptions();
-  void SaveOptions();
+  // The saves: RESULT_FAILED, with a trace line naming the file, when it is not replaced. A
+  // file that is there but could not be read when it was read last is never replaced.
+  int32_t SaveOptions();
   // RESULT_OK when the saved-game file holds a game that can be restored.
   int32_t IsValidSavedGame();
   // Writes the game in progress, or an empty file for a game without a bet yet.
-  void SaveGame();
+  int32_t SaveGame();
   // Restores a valid saved game and applies its state; nothing changes otherwise.
   int32_t LoadGame();
   void EraseSavedGame();
@@ -136,22 +144,34 @@ class CBrivantaWorld : public CWorld {
   // Marks the dialog open and lays out its box in the current language.
   void PrepareDialog(uint32_t dialog, uint8_t title, uint8_t text, uint8_t type,
                      uint8_t firstLabel);
-  // PrepareDialog, then the fade-in over the frame shown last.
+  // PrepareDialog, then the fade-in over the frame in the back buffer: the frame shown last,
+  // or the one DrawBackdrop drew.
   void OpenDialog(uint32_t dialog, uint8_t title, uint8_t text, uint8_t type, uint8_t firstLabel);
-  int32_t ReadSavedGameFile(SAVED_GAME* game) const;
+  // Draws one frame of the table as it stands into the back buffer, for a box's fade-in to take
+  // as its backdrop although a dialog may be marked open.
+  void DrawBackdrop();
+  // The file of a save (SAVE_FAILED_*).
+  const char* FilePath(uint32_t save) const;
+  // Reads the file of the save as ReadGameFile does and notes whether it could not be read.
+  int32_t ReadFile(uint32_t save, uint8_t* buffer, size_t capacity, size_t* size);
+  int32_t ReadSavedGameFile(SAVED_GAME* game);
+  // Replaces the file of the save with size bytes of data, unless it could not be read; a
+  // failure traces operation, the file and why.
+  int32_t ReplaceFile(uint32_t save, const char* operation, const uint8_t* data, size_t size);
 
-  // Loading steps, in their order.
+  // Loading steps, in their order: the resources, with the pictures from a prefetch of their
+  // own when it decoded them.
   int32_t LoadResources(void* surface, uint16_t width, uint16_t height, uint8_t colorDepth,
                         bool fullscreen, ORIENTATION orientation, bool desktop, uint32_t deviceId,
                         const char* path);
   int32_t LoadFont();
-  int32_t LoadMessageBox();
+  int32_t LoadMessageBox(const CPicturePrefetch& prefetch);
   int32_t LoadFlags();
-  int32_t LoadBackground(uint16_t width, uint16_t height);
-  int32_t LoadTableTextures();
-  int32_t LoadButtonTextures();
-  int32_t LoadCardTextures();
-  int32_t LoadCardPictures();
+  int32_t LoadBackground(const CPicturePrefetch& prefetch, uint16_t width, uint16_t height);
+  int32_t LoadTableTextures(const CPicturePrefetch& prefetch);
+  int32_t LoadButtonTextures(const CPicturePrefetch& prefetch);
+  int32_t LoadCardTextures(const CPicturePrefetch& prefetch);
+  int32_t LoadCardPictures(const CPicturePrefetch& prefetch);
   void PlaceItems();
   void OpenRestoreQuestion();
 
@@ -165,14 +185,26 @@ class CBrivantaWorld : public CWorld {
   void RenderTexts();
   void RenderChips();
   void RenderButtons();
+  // The cards of the state: one step per state that shows them.
   void RenderCards();
-  void RenderCard(uint32_t i);
+  void RenderSlidingCards();
+  void RenderTurningCards();
+  void RenderHoldCards();
+  void RenderResultCards();
+  // A card's face, its matrix and its drawing.
+  C3DTexture* CardFace(const CARD_ITEM& card) const;
+  void PlaceCard(float x, float y);
+  void DrawCard(C3DTexture* texture);
+  void DrawCardShadow();
+  // The card's face in its place (raise further along x), tilted, on its shadow when asked.
+  void RenderCardFace(const CARD_ITEM& card, float raise, bool shadow);
   void RenderFlags();
   void RenderHelp();
 
   char m_szOptionsFile[MAX_PATH_LENGTH];
   char m_szSavedGameFile[MAX_PATH_LENGTH];
   uint8_t m_bLoaded;                          // the last Load succeeded: Unload saves
+  uint32_t m_dwFailedSaves;                   // SAVE_FAILED_* of the last Unload
+  uint32_t m_dwUnreadFiles;                   // SAVE_FAILED_* of the files there but unread
   uint8_t m_tabPointUsed[TOUCH_POINT_IDS];    // fingers known to be down
-  CPicturePrefetch m_prefetch;                // only while Load runs
 };

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "foundation/SharedInfos.h"
+#include "foundation/Trace.h"
 #include "game/CBrivantaWorld.h"
 #include "game/GameFile.h"
 
@@ -35,23 +37,55 @@ int32_t CBrivantaWorld::SetDataFolder(const char* folder) {
   return RESULT_OK;
 }
 
+const char* CBrivantaWorld::FilePath(uint32_t save) const {
+  return save == SAVE_FAILED_OPTIONS ? m_szOptionsFile : m_szSavedGameFile;
+}
+
+int32_t CBrivantaWorld::ReadFile(uint32_t save, uint8_t* buffer, size_t capacity, size_t* size) {
+  bool unreadable = false;
+  const int32_t result = ReadGameFile(FilePath(save), buffer, capacity, size, &unreadable);
+  if (unreadable) {
+    m_dwUnreadFiles |= save;
+  } else {
+    m_dwUnreadFiles &= ~save;
+  }
+  return result;
+}
+
 int32_t CBrivantaWorld::LoadOptions() {
   uint8_t language = 0;
   size_t size = 0;
-  if (ReadGameFile(m_szOptionsFile, &language, 1, &size) < 0) return RESULT_FAILED;
+  if (ReadFile(SAVE_FAILED_OPTIONS, &language, 1, &size) < 0) return RESULT_FAILED;
   if (size == 0) return RESULT_OK;
   if (language >= LANGUAGE_COUNT) return RESULT_FAILED;
   m_bLanguage = language;
   return RESULT_OK;
 }
 
-void CBrivantaWorld::SaveOptions() { ReplaceGameFile(m_szOptionsFile, &m_bLanguage, 1); }
+int32_t CBrivantaWorld::ReplaceFile(uint32_t save, const char* operation, const uint8_t* data,
+                                    size_t size) {
+  const char* const path = FilePath(save);
+  // What could not be read may still be the player's: this run never writes over it.
+  if (m_dwUnreadFiles & save) {
+    eTRACE(m_pSharedInfos->m_szTraceFile, TRACE_LEVEL,
+           "# CBrivantaWorld::%s kept a file it could not read! (\"%s\")\n", operation, path);
+    return RESULT_FAILED;
+  }
+  if (ReplaceGameFile(path, data, size) >= 0) return RESULT_OK;
+  eTRACE(m_pSharedInfos->m_szTraceFile, TRACE_LEVEL, "# CBrivantaWorld::%s failed! (\"%s\")\n",
+         operation, path);
+  return RESULT_FAILED;
+}
 
-int32_t CBrivantaWorld::ReadSavedGameFile(SAVED_GAME* game) const {
+int32_t CBrivantaWorld::SaveOptions() {
+  return ReplaceFile(SAVE_FAILED_OPTIONS, "SaveOptions", &m_bLanguage, 1);
+}
+
+int32_t CBrivantaWorld::ReadSavedGameFile(SAVED_GAME* game) {
   // One byte more than a saved game, so that a longer file is seen as such.
   uint8_t bytes[SAVED_GAME_SIZE + 1];
   size_t size = 0;
-  if (ReadGameFile(m_szSavedGameFile, bytes, sizeof(bytes), &size) < 0) return RESULT_FAILED;
+  if (ReadFile(SAVE_FAILED_GAME, bytes, sizeof(bytes), &size) < 0) return RESULT_FAILED;
   return DecodeSavedGame(bytes, size, game);
 }
 
@@ -60,11 +94,8 @@ int32_t CBrivantaWorld::IsValidSavedGame() {
   return ReadSavedGameFile(&game);
 }
 
-void CBrivantaWorld::SaveGame() {
-  if (m_bFreshGame) {
-    ReplaceGameFile(m_szSavedGameFile, nullptr, 0);
-    return;
-  }
+int32_t CBrivantaWorld::SaveGame() {
+  if (m_bFreshGame) return ReplaceFile(SAVE_FAILED_GAME, "SaveGame", nullptr, 0);
   SAVED_GAME game;
   game.m_dwGameState = m_dwGameState;
   game.m_dwCredits = m_dwCredits;
@@ -80,7 +111,7 @@ void CBrivantaWorld::SaveGame() {
   }
   uint8_t bytes[SAVED_GAME_SIZE];
   EncodeSavedGame(game, bytes);
-  ReplaceGameFile(m_szSavedGameFile, bytes, sizeof(bytes));
+  return ReplaceFile(SAVE_FAILED_GAME, "SaveGame", bytes, sizeof(bytes));
 }
 
 int32_t CBrivantaWorld::LoadGame() {
@@ -108,4 +139,6 @@ int32_t CBrivantaWorld::LoadGame() {
   return RESULT_OK;
 }
 
-void CBrivantaWorld::EraseSavedGame() { ReplaceGameFile(m_szSavedGameFile, nullptr, 0); }
+void CBrivantaWorld::EraseSavedGame() {
+  ReplaceFile(SAVE_FAILED_GAME, "EraseSavedGame", nullptr, 0);
+}

@@ -42,12 +42,19 @@ int32_t CBrivantaWorld::IncomingOSMessage(void* message) {
   if (count > OS_MESSAGE_MAX_POINTS) count = OS_MESSAGE_MAX_POINTS;
   for (int32_t i = 0; i < count; i++) {
     const uint16_t id = os->m_wPointID[i];
+    if (id >= TOUCH_POINT_IDS) continue;
+    const uint8_t point = static_cast<uint8_t>(i);
+    // A release needs no coordinates: it always lifts its finger.
+    if (os->m_wType == OS_MESSAGE_MOUSE_UP) {
+      OnMouseUp(point);
+      m_tabPointUsed[id] = 0;
+      continue;
+    }
     const float px = os->m_fPointX[i];
     const float py = os->m_fPointY[i];
-    if (id >= TOUCH_POINT_IDS || !std::isfinite(px) || !std::isfinite(py)) continue;
+    if (!std::isfinite(px) || !std::isfinite(py)) continue;
     const int32_t x = TouchCoordinate(px);
     const int32_t y = TouchCoordinate(py);
-    const uint8_t point = static_cast<uint8_t>(i);
     switch (os->m_wType) {
       case OS_MESSAGE_MOUSE_DOWN:
         // A finger still marked down lost its release: it presses again.
@@ -61,10 +68,6 @@ int32_t CBrivantaWorld::IncomingOSMessage(void* message) {
           OnMouseDown(x, y, point);
           m_tabPointUsed[id] = 1;
         }
-        break;
-      case OS_MESSAGE_MOUSE_UP:
-        OnMouseUp(point);
-        m_tabPointUsed[id] = 0;
         break;
       default:
         break;

@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "engine3d/C3DEngine.h"
+#include "engine3d/C3DTexture.h"
 #include "foundation/Angles.h"
 #include "foundation/CUtilsParameters.h"
 #include "foundation/Random.h"
 #include "foundation/Trace.h"
 #include "game/CBrivantaWorld.h"
+#include "game/CPicturePrefetch.h"
 #include "game/GameLayout.h"
 #include "game/GameMeshes.h"
 #include "game/TextureFromParam.h"
@@ -21,8 +23,8 @@
 
 namespace {
 
-// TEXTURE_MIN_LINEAR | TEXTURE_MAG_LINEAR | TEXTURE_ALPHA, the format of every game texture.
-constexpr uint32_t GAME_TEXTURE_FORMAT = 0x52;
+// The format of every game texture.
+constexpr uint32_t GAME_TEXTURE_FORMAT = TEXTURE_MIN_LINEAR | TEXTURE_MAG_LINEAR | TEXTURE_ALPHA;
 
 constexpr PICTURE_SETTING MESSAGE_BOX_PARAM[MESSAGE_BOX_TEXTURE_COUNT] = {
     {"MESSAGE_BOX", "DLG_UPPER_LEFT_TEXTURE_FILE_NAME", "dlg_up_left.png"},
@@ -97,7 +99,7 @@ int32_t Fill(C3DTexture** texture, const PICTURE_SETTING& param, SHARED_INFOS* s
              const CPicturePrefetch& prefetch) {
   const PREFETCHED_PICTURE* const picture = prefetch.Find(param);
   if (picture && (*texture)->MakeTextureFromRaw(picture->m_wWidth, picture->m_wHeight,
-                                                picture->m_bBitsPerPixel, picture->m_pixels.data(),
+                                                picture->m_bBitsPerPixel, picture->m_pPixels.get(),
                                                 0, picture->m_szEntry) >= 0)
     return RESULT_OK;
   if (LoadTextureFromParam(*texture, 0, param.m_pszSection, param.m_pszKey, param.m_pszDefault,
@@ -152,12 +154,9 @@ int32_t CBrivantaWorld::Load(void* surface, uint16_t width, uint16_t height, uin
                              bool fullscreen, ORIENTATION orientation, bool desktop,
                              uint32_t deviceId, const char* path) {
   m_bLoaded = 0;
-  // The pictures decode while the renderer starts.
-  m_prefetch.Start(m_pSharedInfos, GamePictures());
-  const int32_t loaded = LoadResources(surface, width, height, colorDepth, fullscreen, orientation,
-                                       desktop, deviceId, path);
-  m_prefetch.Clear();
-  if (loaded < 0) return RESULT_FAILED;
+  if (LoadResources(surface, width, height, colorDepth, fullscreen, orientation, desktop, deviceId,
+                    path) < 0)
+    return RESULT_FAILED;
   PlaceItems();
   LoadOptions();
   InitGameState(true);
@@ -169,6 +168,9 @@ int32_t CBrivantaWorld::Load(void* surface, uint16_t width, uint16_t height, uin
 int32_t CBrivantaWorld::LoadResources(void* surface, uint16_t width, uint16_t height,
                                       uint8_t colorDepth, bool fullscreen, ORIENTATION orientation,
                                       bool desktop, uint32_t deviceId, const char* path) {
+  // The pictures decode while the renderer starts; the prefetch ends with the loading steps.
+  CPicturePrefetch prefetch;
+  prefetch.Start(m_pSharedInfos, GamePictures());
   if (CWorld::Load(surface, width, height, colorDepth, fullscreen, orientation, desktop, deviceId,
                    path) < 0)
     return RESULT_FAILED;
@@ -179,10 +181,11 @@ int32_t CBrivantaWorld::LoadResources(void* surface, uint16_t width, uint16_t he
     m_fSpeedFactor = settings->ReadFloat("CAMERA", "SPEED_FACTOR", 1.0f);
   }
   if (LoadFont() < 0) return RESULT_FAILED;
-  m_prefetch.Finish();
-  if (LoadMessageBox() < 0 || LoadFlags() < 0 || LoadBackground(width, height) < 0 ||
-      LoadTableTextures() < 0 || LoadButtonTextures() < 0 || LoadCardTextures() < 0 ||
-      LoadCardPictures() < 0)
+  prefetch.Finish();
+  if (LoadMessageBox(prefetch) < 0 || LoadFlags() < 0 ||
+      LoadBackground(prefetch, width, height) < 0 || LoadTableTextures(prefetch) < 0 ||
+      LoadButtonTextures(prefetch) < 0 || LoadCardTextures(prefetch) < 0 ||
+      LoadCardPictures(prefetch) < 0)
     return RESULT_FAILED;
   return RESULT_OK;
 }
@@ -200,10 +203,10 @@ int32_t CBrivantaWorld::LoadFont() {
   return RESULT_OK;
 }
 
-int32_t CBrivantaWorld::LoadMessageBox() {
+int32_t CBrivantaWorld::LoadMessageBox(const CPicturePrefetch& prefetch) {
   MESSAGE_BOX_TEXTURES textures = {};
   if (CreateAndFillAll(textures, MESSAGE_BOX_PARAM, MESSAGE_BOX_TEXTURE_COUNT, m_pSharedInfos,
-                       m_prefetch) < 0)
+                       prefetch) < 0)
     return RESULT_FAILED;
   m_pMessage = new (std::nothrow) CVelmorMessage(m_pSharedInfos);
   if (!m_pMessage || m_pMessage->Load(textures) != RESULT_OK) return RESULT_FAILED;
@@ -222,18 +225,19 @@ int32_t CBrivantaWorld::LoadFlags() {
                                       m_pSharedInfos);
 }
 
-int32_t CBrivantaWorld::LoadBackground(uint16_t width, uint16_t height) {
+int32_t CBrivantaWorld::LoadBackground(const CPicturePrefetch& prefetch, uint16_t width,
+                                       uint16_t height) {
   m_pBackground = CreateBackgroundMesh(eGet3DEngine(m_pSharedInfos), width, height);
   if (!m_pBackground ||
-      CreateAndFill(&m_pTexBackground, BACKGROUND_PARAM, m_pSharedInfos, m_prefetch) < 0)
+      CreateAndFill(&m_pTexBackground, BACKGROUND_PARAM, m_pSharedInfos, prefetch) < 0)
     return RESULT_FAILED;
   m_pBackground->SetTexture(m_pTexBackground, SUBOBJ_ALL, 0);
   return RESULT_OK;
 }
 
-int32_t CBrivantaWorld::LoadTableTextures() {
-  if (CreateAndFill(&m_pTexHelp, HELP_PARAM, m_pSharedInfos, m_prefetch) < 0 ||
-      CreateAndFill(&m_pTexChips, CHIPS_PARAM, m_pSharedInfos, m_prefetch) < 0)
+int32_t CBrivantaWorld::LoadTableTextures(const CPicturePrefetch& prefetch) {
+  if (CreateAndFill(&m_pTexHelp, HELP_PARAM, m_pSharedInfos, prefetch) < 0 ||
+      CreateAndFill(&m_pTexChips, CHIPS_PARAM, m_pSharedInfos, prefetch) < 0)
     return RESULT_FAILED;
   C3DEngine* const engine = eGet3DEngine(m_pSharedInfos);
   m_pQuad = CreateQuadMesh(engine);
@@ -242,16 +246,16 @@ int32_t CBrivantaWorld::LoadTableTextures() {
   return m_pCard ? RESULT_OK : RESULT_FAILED;
 }
 
-int32_t CBrivantaWorld::LoadButtonTextures() {
+int32_t CBrivantaWorld::LoadButtonTextures(const CPicturePrefetch& prefetch) {
   C3DTexture* textures[BUTTON_COUNT] = {};
   const int32_t result =
-      CreateAndFillAll(textures, BUTTON_PARAM, BUTTON_COUNT, m_pSharedInfos, m_prefetch);
+      CreateAndFillAll(textures, BUTTON_PARAM, BUTTON_COUNT, m_pSharedInfos, prefetch);
   // Every texture made is kept, filled or not, for Unload to release.
   for (uint32_t i = 0; i < BUTTON_COUNT; i++) m_tabButton[i].m_pTexture = textures[i];
   return result;
 }
 
-int32_t CBrivantaWorld::LoadCardTextures() {
+int32_t CBrivantaWorld::LoadCardTextures(const CPicturePrefetch& prefetch) {
   C3DEngine* const engine = eGet3DEngine(m_pSharedInfos);
   for (C3DTexture*& texture : m_tabTexCard) {
     texture = CreateGameTexture(engine);
@@ -260,17 +264,17 @@ int32_t CBrivantaWorld::LoadCardTextures() {
   for (uint32_t suit = 0; suit < CARD_SUITS; suit++) {
     for (uint32_t value = 0; value < CARD_VALUES; value++) {
       C3DTexture** const face = &m_tabTexCard[suit * CARD_VALUES + value];
-      if (Fill(face, CardSetting(suit, value), m_pSharedInfos, m_prefetch) < 0)
+      if (Fill(face, CardSetting(suit, value), m_pSharedInfos, prefetch) < 0)
         return RESULT_FAILED;
     }
   }
   return RESULT_OK;
 }
 
-int32_t CBrivantaWorld::LoadCardPictures() {
-  if (CreateAndFill(&m_pTexCardShadow, SHADOW_PARAM, m_pSharedInfos, m_prefetch) < 0 ||
-      CreateAndFill(&m_pTexCardBack, BACK_PARAM, m_pSharedInfos, m_prefetch) < 0 ||
-      CreateAndFill(&m_pTexCardHold, HOLD_PARAM, m_pSharedInfos, m_prefetch) < 0)
+int32_t CBrivantaWorld::LoadCardPictures(const CPicturePrefetch& prefetch) {
+  if (CreateAndFill(&m_pTexCardShadow, SHADOW_PARAM, m_pSharedInfos, prefetch) < 0 ||
+      CreateAndFill(&m_pTexCardBack, BACK_PARAM, m_pSharedInfos, prefetch) < 0 ||
+      CreateAndFill(&m_pTexCardHold, HOLD_PARAM, m_pSharedInfos, prefetch) < 0)
     return RESULT_FAILED;
   return RESULT_OK;
 }
@@ -291,11 +295,11 @@ void CBrivantaWorld::PlaceItems() {
 void CBrivantaWorld::OpenRestoreQuestion() {
   PrepareDialog(DIALOG_RESTORE, STRING_RESTORE_TITLE, STRING_RESTORE_TEXT, MESSAGE_TYPE_TWO_BUTTONS,
                 STRING_YES);
-  m_bCapture = 1;
-  BeginSceneOneStep();
-  m_bCapture = 0;
+  DrawBackdrop();
   m_pMessage->PrepareFadeIn();
 }
+
+uint32_t CBrivantaWorld::GetFailedSaves() const { return m_dwFailedSaves; }
 
 CBrivantaWorld::~CBrivantaWorld() {
   delete m_pFont;
@@ -328,9 +332,10 @@ int32_t CBrivantaWorld::Unload() {
   // The card faces stay with the renderer, which releases them when it unloads.
   for (C3DTexture*& face : m_tabTexCard) face = nullptr;
   // A Load that stopped part-way never touches the player's files.
+  m_dwFailedSaves = 0;
   if (m_bLoaded) {
-    SaveOptions();
-    if (m_dwDialog != DIALOG_RESTORE) SaveGame();
+    if (SaveOptions() < 0) m_dwFailedSaves |= SAVE_FAILED_OPTIONS;
+    if (m_dwDialog != DIALOG_RESTORE && SaveGame() < 0) m_dwFailedSaves |= SAVE_FAILED_GAME;
   }
   m_bLoaded = 0;
   const int32_t result = CWorld::Unload();

@@ -104,89 +104,116 @@ void CBrivantaWorld::RenderButtons() {
 }
 
 void CBrivantaWorld::RenderCards() {
-  if (m_dwGameState == GAME_STATE_BET || m_dwGameState == GAME_STATE_GAME_OVER) return;
-  for (uint32_t i = 0; i < HAND_SIZE; i++) RenderCard(i);
-}
-
-void CBrivantaWorld::RenderCard(uint32_t i) {
-  CMaths3D* const maths = m_pSharedInfos->m_pMaths3D;
-  const CARD_ITEM& card = m_tabCard[i];
-  MATRIX3D* const matrix = m_pCard->m_pMatrix;
-  C3DTexture* const face = m_tabTexCard[CardIndex(card.m_bValue, card.m_bSuit)];
-  const float x = card.m_vPosition.x;
-  const float y = card.m_vPosition.y;
-  const float p = m_fAnimation;
-  const auto place = [&](float px, float py) {
-    maths->_MATRIX3DIdentity(matrix);
-    maths->_MATRIX3DSetPositionXYZ(matrix, px, py, 0.0f);
-  };
-  const auto draw = [this](C3DTexture* texture) {
-    m_pCard->SetTexture(texture, SUBOBJ_ALL, 0);
-    m_pCard->Render(SUBOBJ_ALL);
-  };
-  // The shadow lies shifted along the card's own x, under the rotations already made.
-  const auto shadow = [&]() {
-    if (!m_bFirstDeal) return;
-    const MATRIX3D kept = *matrix;
-    maths->_MATRIX3DTranslationXYZ(matrix, CARD_SHADOW_SHIFT, 0.0f, 0.0f);
-    draw(m_pTexCardShadow);
-    *matrix = kept;
-  };
-
   switch (m_dwGameState) {
     case GAME_STATE_DEAL:
     case GAME_STATE_DISCARD:
-      if (card.m_bHold) {
-        place(x, y);
-        maths->_MATRIX3DRotationZ(matrix, card.m_fTilt);
-        draw(face);
-      } else {
-        // From off the screen at p = 0 to its place at p = 1.
-        const float start = CARD_SLIDE_STEP + CARD_SLIDE_STEP * static_cast<float>(i);
-        place((x + start) * p - start, y);
-        draw(m_pTexCardBack);
-      }
+      RenderSlidingCards();
       break;
     case GAME_STATE_TURN:
-      place(x, y);
-      if (card.m_bHold) {
-        maths->_MATRIX3DRotationZ(matrix, card.m_fTilt);
-        draw(face);
-      } else if (p < 0.5f) {
-        maths->_MATRIX3DRotationX(matrix, p * PI);
-        draw(m_pTexCardBack);
-      } else {
-        if (p > 0.5f) maths->_MATRIX3DRotationZ(matrix, card.m_fTilt * (p - 0.5f) / 0.5f);
-        maths->_MATRIX3DRotationX(matrix, PI + p * PI);
-        shadow();
-        draw(face);
-      }
+      RenderTurningCards();
       break;
     case GAME_STATE_HOLD:
-      if (card.m_bHold && m_bFirstDeal) {
-        m_pCard->SetDefaultMatrix();
-        place(x + CARD_HOLD_RAISE, y);
-        maths->_MATRIX3DRotationZ(matrix, card.m_fTilt);
-        draw(face);
-        // The marker keeps the scaling the last button left in the quad's matrix.
-        maths->_MATRIX3DSetPositionXYZ(m_pQuad->m_pMatrix, x + HOLD_MARKER_OFFSET, y, 0.0f);
-        m_pQuad->SetTexture(m_pTexCardHold, SUBOBJ_ALL, 0);
-        m_pQuad->RenderOne(QUAD_NORMAL);
-      } else {
-        place(x, y);
-        maths->_MATRIX3DRotationZ(matrix, card.m_fTilt);
-        shadow();
-        draw(face);
-      }
+      RenderHoldCards();
       break;
     case GAME_STATE_RESULT:
-      place(x, y);
-      maths->_MATRIX3DRotationZ(matrix, card.m_fTilt);
-      draw(face);
+      RenderResultCards();
       break;
-    default:
+    default:  // no cards while betting or once the game is over
       break;
   }
+}
+
+// Held cards lie in place; the others slide as backs, in from off the screen at p = 0 to their
+// place at p = 1 while dealing, out again while discarding.
+void CBrivantaWorld::RenderSlidingCards() {
+  const float p = m_fAnimation;
+  for (uint32_t i = 0; i < HAND_SIZE; i++) {
+    const CARD_ITEM& card = m_tabCard[i];
+    if (card.m_bHold) {
+      RenderCardFace(card, 0.0f, false);
+      continue;
+    }
+    const float start = CARD_SLIDE_STEP + CARD_SLIDE_STEP * static_cast<float>(i);
+    PlaceCard((card.m_vPosition.x + start) * p - start, card.m_vPosition.y);
+    DrawCard(m_pTexCardBack);
+  }
+}
+
+// The backs turn edge-on until p = 0.5, then the faces turn in, their tilt growing back.
+void CBrivantaWorld::RenderTurningCards() {
+  CMaths3D* const maths = m_pSharedInfos->m_pMaths3D;
+  MATRIX3D* const matrix = m_pCard->m_pMatrix;
+  const float p = m_fAnimation;
+  for (const CARD_ITEM& card : m_tabCard) {
+    if (card.m_bHold) {
+      RenderCardFace(card, 0.0f, false);
+      continue;
+    }
+    PlaceCard(card.m_vPosition.x, card.m_vPosition.y);
+    if (p < 0.5f) {
+      maths->_MATRIX3DRotationX(matrix, p * PI);
+      DrawCard(m_pTexCardBack);
+      continue;
+    }
+    if (p > 0.5f) maths->_MATRIX3DRotationZ(matrix, card.m_fTilt * (p - 0.5f) / 0.5f);
+    maths->_MATRIX3DRotationX(matrix, PI + p * PI);
+    DrawCardShadow();
+    DrawCard(CardFace(card));
+  }
+}
+
+// Held cards raised with their marker, the others on their shadow.
+void CBrivantaWorld::RenderHoldCards() {
+  for (const CARD_ITEM& card : m_tabCard) {
+    if (!card.m_bHold || !m_bFirstDeal) {
+      RenderCardFace(card, 0.0f, true);
+      continue;
+    }
+    m_pCard->SetDefaultMatrix();
+    RenderCardFace(card, CARD_HOLD_RAISE, false);
+    // The marker keeps the scaling the last button left in the quad's matrix.
+    m_pSharedInfos->m_pMaths3D->_MATRIX3DSetPositionXYZ(
+        m_pQuad->m_pMatrix, card.m_vPosition.x + HOLD_MARKER_OFFSET, card.m_vPosition.y, 0.0f);
+    m_pQuad->SetTexture(m_pTexCardHold, SUBOBJ_ALL, 0);
+    m_pQuad->RenderOne(QUAD_NORMAL);
+  }
+}
+
+void CBrivantaWorld::RenderResultCards() {
+  for (const CARD_ITEM& card : m_tabCard) RenderCardFace(card, 0.0f, false);
+}
+
+C3DTexture* CBrivantaWorld::CardFace(const CARD_ITEM& card) const {
+  return m_tabTexCard[CardIndex(card.m_bValue, card.m_bSuit)];
+}
+
+void CBrivantaWorld::PlaceCard(float x, float y) {
+  CMaths3D* const maths = m_pSharedInfos->m_pMaths3D;
+  maths->_MATRIX3DIdentity(m_pCard->m_pMatrix);
+  maths->_MATRIX3DSetPositionXYZ(m_pCard->m_pMatrix, x, y, 0.0f);
+}
+
+void CBrivantaWorld::DrawCard(C3DTexture* texture) {
+  m_pCard->SetTexture(texture, SUBOBJ_ALL, 0);
+  m_pCard->Render(SUBOBJ_ALL);
+}
+
+// Before the draw only: the shadow lies shifted along the card's own x, under the rotations
+// already made.
+void CBrivantaWorld::DrawCardShadow() {
+  if (!m_bFirstDeal) return;
+  MATRIX3D* const matrix = m_pCard->m_pMatrix;
+  const MATRIX3D kept = *matrix;
+  m_pSharedInfos->m_pMaths3D->_MATRIX3DTranslationXYZ(matrix, CARD_SHADOW_SHIFT, 0.0f, 0.0f);
+  DrawCard(m_pTexCardShadow);
+  *matrix = kept;
+}
+
+void CBrivantaWorld::RenderCardFace(const CARD_ITEM& card, float raise, bool shadow) {
+  PlaceCard(card.m_vPosition.x + raise, card.m_vPosition.y);
+  m_pSharedInfos->m_pMaths3D->_MATRIX3DRotationZ(m_pCard->m_pMatrix, card.m_fTilt);
+  if (shadow) DrawCardShadow();
+  DrawCard(CardFace(card));
 }
 
 void CBrivantaWorld::RenderFlags() {

@@ -5,9 +5,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "engine3d/C3DTexture.h"
-#include "foundation/Files.h"
 #include "foundation/ResPacker.h"
 #include "foundation/SharedInfos.h"
 #include "game/TextureFromParam.h"
@@ -22,11 +22,13 @@ class CPictureCapture : public C3DTexture {
   explicit CPictureCapture(PREFETCHED_PICTURE* picture) : m_pPicture(picture) {}
   int32_t MakeTextureFromRaw(uint16_t width, uint16_t height, uint8_t bitsPerPixel,
                              const void* pixels, uint32_t, const char*) override {
-    const uint8_t* const bytes = static_cast<const uint8_t*>(pixels);
+    const size_t size = size_t{width} * height * (bitsPerPixel / 8u);
+    m_pPicture->m_pPixels.reset(new (std::nothrow) uint8_t[size]);
+    if (!m_pPicture->m_pPixels) return RESULT_FAILED;
+    memcpy(m_pPicture->m_pPixels.get(), pixels, size);
     m_pPicture->m_wWidth = width;
     m_pPicture->m_wHeight = height;
     m_pPicture->m_bBitsPerPixel = bitsPerPixel;
-    m_pPicture->m_pixels.assign(bytes, bytes + size_t{width} * height * (bitsPerPixel / 8u));
     return RESULT_OK;
   }
 
@@ -50,7 +52,7 @@ void CPicturePrefetch::Start(SHARED_INFOS* shared, const std::vector<PICTURE_SET
   if (!shared || !shared->m_resPacker.m_pFile) return;
   m_jobs.reserve(settings.size());
   for (const PICTURE_SETTING& setting : settings) {
-    JOB job{setting, {}, {}, {}, false, false};
+    JOB job{setting, {}, {}, nullptr, {}, false, false};
     ReadPictureName(shared->m_pAppliParameters, setting.m_pszSection, setting.m_pszKey,
                     setting.m_pszDefault, job.m_szWanted, sizeof(job.m_szWanted));
     if (job.m_szWanted[0] != '\0') m_jobs.push_back(std::move(job));
@@ -68,8 +70,8 @@ void CPicturePrefetch::Start(SHARED_INFOS* shared, const std::vector<PICTURE_SET
 
 bool CPicturePrefetch::ReadWanted(const RES_PACKER_ENTRY& entry, FILE* file, void* prefetch) {
   std::vector<JOB>& jobs = static_cast<CPicturePrefetch*>(prefetch)->m_jobs;
-  std::vector<uint8_t> data;
-  bool read = false;
+  const PACKAGE_ENTRY* data = nullptr;
+  bool tried = false;
   bool wanting = false;
   for (JOB& job : jobs) {
     if (job.m_bFound) continue;
@@ -77,14 +79,14 @@ bool CPicturePrefetch::ReadWanted(const RES_PACKER_ENTRY& entry, FILE* file, voi
       wanting = true;
       continue;
     }
-    // The entry this name finds, whole or not: a later entry is never taken for it.
+    // The entry this name finds, read or not: a later entry is never taken for it. The first
+    // job it finds reads it, as the loading would; the others share those bytes.
     job.m_bFound = true;
-    if (!read) {
-      data.resize(entry.m_dwSize);
-      read = FileRead(data.data(), 1, entry.m_dwSize, file) == entry.m_dwSize;
-      if (!read) return true;
+    if (!tried) {
+      tried = true;
+      if (ReadPackageEntry(file, entry.m_dwSize, &job.m_entry) >= 0) data = &job.m_entry;
     }
-    job.m_data = data;
+    job.m_pData = data;
     snprintf(job.m_picture.m_szEntry, sizeof(job.m_picture.m_szEntry), "%s", entry.m_pszName);
   }
   return wanting;
@@ -102,11 +104,11 @@ void CPicturePrefetch::DecodeJobs() {
     pthread_mutex_unlock(&m_mutex);
     if (index == m_jobs.size()) return;
     JOB& job = m_jobs[index];
-    if (job.m_data.empty()) continue;
+    if (!job.m_pData || job.m_pData->m_dwSize == 0) continue;
     CPictureCapture capture(&job.m_picture);
-    job.m_bDecoded =
-        capture.MakeTextureFromAddress(job.m_data.data(), static_cast<uint32_t>(job.m_data.size()),
-                                       0, job.m_picture.m_szEntry) >= 0;
+    job.m_bDecoded = capture.MakeTextureFromAddress(job.m_pData->m_pBytes.get(),
+                                                    job.m_pData->m_dwSize, 0,
+                                                    job.m_picture.m_szEntry) >= 0;
   }
 }
 

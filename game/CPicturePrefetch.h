@@ -12,10 +12,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "foundation/ResPacker.h"
 #include "foundation/Types.h"
+#include "game/PackageEntry.h"
 
 class CUtilsParameters;
 struct SHARED_INFOS;
@@ -33,7 +35,7 @@ struct PREFETCHED_PICTURE {
   uint16_t m_wWidth;
   uint16_t m_wHeight;
   uint8_t m_bBitsPerPixel;
-  std::vector<uint8_t> m_pixels;  // rows packed, bottom row first
+  std::unique_ptr<uint8_t[]> m_pPixels;  // rows packed, bottom row first
 };
 
 class CPicturePrefetch {
@@ -45,8 +47,9 @@ class CPicturePrefetch {
   CPicturePrefetch(const CPicturePrefetch&) = delete;
   CPicturePrefetch& operator=(const CPicturePrefetch&) = delete;
 
-  // Reads the entry each setting's file name finds in the record's package and starts decoding.
-  // Settings whose entry is missing or cut short are passed over.
+  // Reads the entry each setting's file name finds in the record's package, as far as the file
+  // holds it, and starts decoding. Settings whose entry is missing, empty or cannot be read are
+  // passed over.
   void Start(SHARED_INFOS* shared, const std::vector<PICTURE_SETTING>& settings);
   // Waits until every worker has ended.
   void Finish();
@@ -60,7 +63,8 @@ class CPicturePrefetch {
   struct JOB {
     PICTURE_SETTING m_setting;
     char m_szWanted[MAX_PATH_LENGTH];  // the file name the setting gives
-    std::vector<uint8_t> m_data;       // the entry's bytes; empty when not read
+    PACKAGE_ENTRY m_entry;             // the entry's bytes when this job read them
+    const PACKAGE_ENTRY* m_pData;      // the bytes to decode (this job's or an earlier one's)
     PREFETCHED_PICTURE m_picture;
     bool m_bFound;  // the entry the name finds was met
     bool m_bDecoded;

@@ -1,5 +1,6 @@
 #include "game/GameFile.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "foundation/Files.h"
@@ -20,12 +21,17 @@ bool WriteBytes(FILE* file, const void* context) {
 
 }  // namespace
 
-int32_t ReadGameFile(const char* path, uint8_t* buffer, size_t capacity, size_t* size) {
-  FILE* file = fopen(path, "rb");
-  if (!file) return RESULT_FAILED;
+int32_t ReadGameFile(const char* path, uint8_t* buffer, size_t capacity, size_t* size,
+                     bool* unreadable) {
+  FILE* file = FileOpenRegular(path, "rb");
+  if (!file) {
+    *unreadable = errno != ENOENT;
+    return RESULT_FAILED;
+  }
   *size = fread(buffer, 1, capacity, file);
   const bool failed = ferror(file) != 0;
   fclose(file);
+  *unreadable = failed;
   return failed ? RESULT_FAILED : RESULT_OK;
 }
 

@@ -5,10 +5,12 @@
 #include <cstdint>
 
 // Reads at most capacity bytes of the file at path into buffer and their count into size.
-// RESULT_FAILED when the file cannot be opened or read.
-int32_t ReadGameFile(const char* path, uint8_t* buffer, size_t capacity, size_t* size);
+// RESULT_FAILED when the file cannot be opened or read; *unreadable is then set unless the
+// file is missing (it is there, or could not be told missing).
+int32_t ReadGameFile(const char* path, uint8_t* buffer, size_t capacity, size_t* size,
+                     bool* unreadable);
 
-// Replaces the file at path with size bytes of data: they are written to path + ".tmp" in
+// Replaces the file at path with size bytes of data: they are written to a new temporary in
 // the same folder, flushed to the disk and closed, every step checked, then renamed over
 // path. On any failure the temporary file is removed, the old file stays as it was and the
 // result is RESULT_FAILED.

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "engine3d/ObjectTypes.h"
 #include "foundation/Vectors.h"
 #include "game/GameLayout.h"
 
@@ -12,8 +13,9 @@ class C3DEngine;
 class C3DObject;
 
 // Object and render flags of every mesh of the game.
-constexpr uint32_t GAME_MESH_FLAGS = 0x1010;         // OBJECT_SCREEN | OBJECT_INDEX_16
-constexpr uint32_t GAME_MESH_RENDER_FLAGS = 0xC09;   // lights, alpha, state block, one texture
+constexpr uint32_t GAME_MESH_FLAGS = OBJECT_SCREEN | OBJECT_INDEX_16;
+constexpr uint32_t GAME_MESH_RENDER_FLAGS =
+    RENDER_LIGHTS | RENDER_ALPHA | RENDER_STATE_BLOCK | RENDER_ONE_TEXTURE;
 
 // Colour of the quad's dimmed sub-object (disabled buttons).
 constexpr uint32_t DIMMED_COLOR = 0xFF334F33;

@@ -1,11 +1,8 @@
 #include "game/PayTable.h"
 
-#include "game/GameConstants.h"
 #include "game/GameStrings.h"
 
 namespace {
-
-constexpr uint32_t ROYAL_FLUSH_MAX_BET_PAY = 4000;
 
 // Pay per credit bet, indexed by rank - STRING_NOTHING.
 constexpr uint32_t PAY_PER_CREDIT[] = {
@@ -28,6 +25,11 @@ static_assert(sizeof(PAY_PER_CREDIT) / sizeof(PAY_PER_CREDIT[0]) ==
 
 uint32_t GetHandPay(uint8_t rank, uint32_t bet) {
   if (rank < STRING_NOTHING || rank > STRING_JACKS_OR_BETTER) return 0;
-  if (rank == STRING_ROYAL_FLUSH && bet == MAX_BET) return ROYAL_FLUSH_MAX_BET_PAY;
+  if (rank == STRING_ROYAL_FLUSH && bet == MAX_BET) return LARGEST_PAY;
   return PAY_PER_CREDIT[rank - STRING_NOTHING] * bet;
+}
+
+uint32_t AddPay(uint32_t credits, uint32_t pay) {
+  if (credits >= MAX_CREDITS) return credits;
+  return pay < MAX_CREDITS - credits ? credits + pay : MAX_CREDITS;
 }

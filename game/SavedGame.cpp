@@ -5,6 +5,9 @@
 
 #include "foundation/LittleEndian.h"
 #include "foundation/Types.h"
+#include "game/GameItems.h"
+#include "game/HandEvaluation.h"
+#include "game/PayTable.h"
 
 namespace {
 
@@ -16,13 +19,28 @@ static_assert(OFFSET_CARDS + HAND_SIZE * CARD_BYTES == SAVED_GAME_SIZE, "saved-g
 
 bool IsFlag(uint8_t value) { return value <= 1; }
 
+// The win the game holds in the saved state: the pay of the hand in a result, else none.
+uint32_t WinOf(const SAVED_GAME& game) {
+  if (game.m_dwGameState != GAME_STATE_RESULT) return 0;
+  CARD_ITEM hand[HAND_SIZE] = {};
+  for (uint32_t i = 0; i < HAND_SIZE; ++i) {
+    hand[i].m_bValue = game.m_tabCard[i].m_bValue;
+    hand[i].m_bSuit = game.m_tabCard[i].m_bSuit;
+  }
+  return GetHandPay(EvaluateHand(hand), game.m_dwBet);
+}
+
 bool IsValid(const SAVED_GAME& game) {
-  if (game.m_dwGameState >= GAME_STATE_GAME_OVER) return false;
+  const uint32_t state = game.m_dwGameState;
+  if (state >= GAME_STATE_GAME_OVER) return false;
   if (game.m_dwBet > MAX_BET || !IsFlag(game.m_bFirstDeal)) return false;
+  if (game.m_dwCredits > MAX_CREDITS) return false;
   // A paid hand that leaves no credit ends the game; such a result is never saved.
-  if (game.m_dwGameState == GAME_STATE_RESULT && game.m_dwCredits == 0) return false;
-  const bool betting = game.m_dwGameState == GAME_STATE_BET;
-  if (betting && game.m_bFirstDeal != 1) return false;
+  if (state == GAME_STATE_RESULT && game.m_dwCredits == 0) return false;
+  const bool betting = state == GAME_STATE_BET;
+  // The first deal is still to come while betting and holding, and over while discarding.
+  if ((betting || state == GAME_STATE_HOLD) && game.m_bFirstDeal != 1) return false;
+  if (state == GAME_STATE_DISCARD && game.m_bFirstDeal != 0) return false;
   // With neither a credit nor a bet the game is over: nothing could be dealt on it.
   if (betting && game.m_dwCredits == 0 && game.m_dwBet == 0) return false;
   for (float angle : game.m_tabChipAngle) {
@@ -39,7 +57,9 @@ bool IsValid(const SAVED_GAME& game) {
     if (used[index] && !betting) return false;
     used[index] = true;
   }
-  return true;
+  // The win is paid into the credits: a result holds at least that much.
+  const uint32_t win = WinOf(game);
+  return game.m_dwWin == win && game.m_dwCredits >= win;
 }
 
 }  // namespace

@@ -32,8 +32,9 @@ void EncodeSavedGame(const SAVED_GAME& game, uint8_t (&bytes)[SAVED_GAME_SIZE]);
 
 // Fills game from size bytes only when they are a saved game that can be offered:
 // exactly SAVED_GAME_SIZE bytes, a state before GAME_STATE_GAME_OVER, a bet of at most
-// MAX_BET, flags of 0 or 1, cards in range, distinct once dealt (any state after
-// GAME_STATE_BET), and finite angles. While betting no card is held, the first deal is still to
-// come and a credit or a bet is left; a result leaves at least one credit.
-// Otherwise returns RESULT_FAILED and leaves game untouched.
+// MAX_BET, credits of at most MAX_CREDITS, flags of 0 or 1, cards in range, distinct once dealt
+// (any state after GAME_STATE_BET), and finite angles. While betting no card is held and a
+// credit or a bet is left; the first deal is still to come while betting and holding and over
+// while discarding. The win is 0 but in a result, where it is the pay of the hand at the bet and
+// leaves at least one credit. Otherwise returns RESULT_FAILED and leaves game untouched.
 int32_t DecodeSavedGame(const uint8_t* bytes, size_t size, SAVED_GAME* game);

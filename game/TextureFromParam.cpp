@@ -22,7 +22,9 @@ int32_t LoadFromParam(const char* section, const char* key, const char* defaultN
   // The loaders may use the scratch text: the trace names the file as it was asked for.
   char file[MAX_PATH_LENGTH];
   snprintf(file, sizeof(file), "%s", name);
-  if (eGetResPacker(file, &shared->m_resPacker) < 0 || load(&shared->m_resPacker) < 0) {
+  // An empty name would find the package's first entry: no picture is named.
+  if (file[0] == '\0' || eGetResPacker(file, &shared->m_resPacker) < 0 ||
+      load(&shared->m_resPacker) < 0) {
     eTRACE(shared->m_szTraceFile, TRACE_LEVEL, failure, file);
     return RESULT_FAILED;
   }

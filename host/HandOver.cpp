@@ -3,6 +3,8 @@
 #include <cinttypes>
 #include <cstdio>
 
+#include "foundation/Files.h"
+
 namespace {
 
 // Digits of the largest address, and one more to see a longer file.
@@ -11,7 +13,7 @@ constexpr size_t MAX_DIGITS = 20;
 }  // namespace
 
 void iphone_set_hack(const char* path, uintptr_t value) {
-  FILE* const file = fopen(path, "w");
+  FILE* const file = FileOpenRegular(path, "w");
   if (!file) return;
   fprintf(file, "%08" PRIuPTR, value);
   fflush(file);
@@ -19,7 +21,7 @@ void iphone_set_hack(const char* path, uintptr_t value) {
 }
 
 uintptr_t iphone_get_hack(const char* path) {
-  FILE* const file = fopen(path, "r");
+  FILE* const file = FileOpenRegular(path, "r");
   if (!file) return 0;
   char digits[MAX_DIGITS + 1];
   const size_t length = fread(digits, 1, sizeof(digits), file);

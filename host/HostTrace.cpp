@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "foundation/Files.h"
 #include "host/HostPaths.h"
 
 namespace {
@@ -12,7 +13,7 @@ constexpr size_t HOST_TRACE_LENGTH = 256;
 }  // namespace
 
 void eHostTrace(const char* format, ...) {
-  FILE* const file = fopen(trace_file_path, "a");
+  FILE* const file = FileOpenRegular(trace_file_path, "a");
   if (!file) return;
   char buffer[HOST_TRACE_LENGTH];
   va_list args;

@@ -1,5 +1,6 @@
 #include "text/CTrueTypeAtlas.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <new>
 
@@ -19,6 +20,14 @@ constexpr uint32_t MAX_HEIGHT = 32768;
 constexpr int32_t MAX_CELL_HEIGHT = 255;
 // Both u of every rectangle move this far to the left.
 constexpr float U_SHIFT = 0.005f;
+// Linear filtering reads half a texel around a rectangle, which lies 1.28 texels left of its
+// cell: a cell at column x, w wide, samples columns x - 2 to x + w - 1. With cells one column
+// apart, neighbours share one sampled column, which stays empty: a glyph keeps its coverage in
+// the columns of its cell moved one to the left.
+constexpr int32_t CELL_SPACING = 1;
+constexpr int32_t KEPT_SHIFT = 1;
+static_assert(U_SHIFT * CTrueTypeAtlas::WIDTH > 0.5f && U_SHIFT * CTrueTypeAtlas::WIDTH <= 1.5f,
+              "the columns sampled around a cell");
 
 // The library and a face, released together.
 class CFreeTypeFace {
@@ -127,7 +136,7 @@ int32_t CTrueTypeAtlas::Measure(FT_Face face, METRICS* metrics) {
       remaining = ROW_WIDTH;
       metrics->m_dwRows++;
     }
-    remaining -= width;
+    remaining -= width + CELL_SPACING;
   }
   return metrics->m_iAscent + metrics->m_iDescent > MAX_CELL_HEIGHT ? RESULT_FAILED : RESULT_OK;
 }
@@ -162,9 +171,10 @@ void CTrueTypeAtlas::Place(FT_Face face, const METRICS& metrics) {
     m_tabRect[c] = VECTOR4D(u0 - U_SHIFT, 1.0f - vt, u1 - U_SHIFT, 1.0f - vb);
     if (LoadRendered(face, c) == GLYPH_RENDERED) {
       const FT_GlyphSlot slot = face->glyph;
-      CopyBitmap(slot->bitmap, x + slot->bitmap_left, baseline - slot->bitmap_top);
+      CopyBitmap(slot->bitmap, x + slot->bitmap_left, baseline - slot->bitmap_top, x - KEPT_SHIFT,
+                 x + width - KEPT_SHIFT);
     }
-    x += width;
+    x += width + CELL_SPACING;
   }
 }
 
@@ -180,11 +190,14 @@ int32_t CTrueTypeAtlas::Build(FT_Face face, uint8_t pixelSize) {
   return RESULT_OK;
 }
 
-void CTrueTypeAtlas::CopyBitmap(const FT_Bitmap& bitmap, int32_t column, int32_t row) {
+void CTrueTypeAtlas::CopyBitmap(const FT_Bitmap& bitmap, int32_t column, int32_t row,
+                                int32_t firstColumn, int32_t endColumn) {
   if (!m_pPixels || !bitmap.buffer || bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) return;
   const int32_t rows = static_cast<int32_t>(bitmap.rows);
   const int32_t width = static_cast<int32_t>(bitmap.width);
   const int32_t pitch = bitmap.pitch;
+  const int32_t first = std::max<int32_t>(firstColumn, 0);
+  const int32_t end = std::min<int32_t>(endColumn, WIDTH);
   for (int32_t j = 0; j < rows; j++) {
     const int32_t y = row + j;
     if (y < 0 || y >= m_wHeight) continue;
@@ -195,7 +208,7 @@ void CTrueTypeAtlas::CopyBitmap(const FT_Bitmap& bitmap, int32_t column, int32_t
     uint8_t* const target = m_pPixels + static_cast<size_t>(y) * WIDTH;
     for (int32_t k = 0; k < width; k++) {
       const int32_t x = column + k;
-      if (x >= 0 && x < WIDTH) target[x] = source[k];
+      if (x >= first && x < end) target[x] = source[k];
     }
   }
 }

@@ -1,8 +1,9 @@
 #pragma once
 // An 8-bit coverage atlas of the 256 byte codes of a TrueType face, 256 texels wide and a power
 // of two high. Cells are packed in rows: each is the glyph's advance plus a 3-texel gap wide and
-// ascent + descent high, rows 3 texels apart; the first row starts at buffer row 3, every row's
-// first cell at column 3. Buffer row 0 is handed to the texture first, so the rectangles hold
+// ascent + descent high, cells 1 texel and rows 3 texels apart; the first row starts at buffer
+// row 3, every row's first cell at column 3. The columns that a rectangle samples hold only its
+// own glyph's coverage. Buffer row 0 is handed to the texture first, so the rectangles hold
 // v = 1 - row / height.
 
 #include <cstdint>
@@ -35,8 +36,10 @@ class CTrueTypeAtlas {
   // A zero-filled buffer of height rows; RESULT_FAILED above 32768 rows or without memory.
   int32_t Create(uint32_t height);
   // Copies an 8-bit gray bitmap with its top-left texel at (column, row); texels outside the
-  // buffer are dropped on each axis. Other pixel modes copy nothing.
-  void CopyBitmap(const FT_Bitmap& bitmap, int32_t column, int32_t row);
+  // buffer or outside columns firstColumn to endColumn - 1 are dropped. Other pixel modes copy
+  // nothing.
+  void CopyBitmap(const FT_Bitmap& bitmap, int32_t column, int32_t row, int32_t firstColumn,
+                  int32_t endColumn);
 
   // The smallest power of two of at least 16 that holds needed rows.
   static uint32_t HeightFor(uint32_t needed);

@@ -8,9 +8,15 @@
 #include "tools/Image.h"
 
 // The game's buttons, in its button order.
-enum class EButton : uint32_t { Bet, BetMax, Deal, NewHand, Help };
+enum BUTTON_PICTURE : uint32_t {
+  BUTTON_PICTURE_BET,
+  BUTTON_PICTURE_BET_MAX,
+  BUTTON_PICTURE_DEAL,
+  BUTTON_PICTURE_NEW_HAND,
+  BUTTON_PICTURE_HELP
+};
 
-SImage PaintButton(const CGlyphPainter& glyphs, EButton button);
+IMAGE PaintButton(const CGlyphPainter& glyphs, BUTTON_PICTURE button);
 
 // Button_Chips.png: a casino chip whose mark shows how far it is turned.
-SImage PaintChip(const CGlyphPainter& glyphs);
+IMAGE PaintChip(const CGlyphPainter& glyphs);

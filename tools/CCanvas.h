@@ -13,11 +13,11 @@
 #include "tools/Shapes.h"
 
 // Premultiplied pixel.
-struct SPixel {
-  float r;
-  float g;
-  float b;
-  float a;
+struct PIXEL {
+  float m_fRed;
+  float m_fGreen;
+  float m_fBlue;
+  float m_fAlpha;
 };
 
 class CCanvas {
@@ -35,14 +35,14 @@ class CCanvas {
   float Scale() const { return m_fScale; }
   float DesignWidth() const { return m_fDesignWidth; }
   float DesignHeight() const { return m_fDesignHeight; }
-  const SPixel& At(int32_t x, int32_t y) const {
+  const PIXEL& At(int32_t x, int32_t y) const {
     return m_pixels[static_cast<size_t>(y) * m_iWidth + x];
   }
 
   // Source-over of color on pixel (x, y), weighted by coverage 0..1; outside pixels are ignored.
-  void Blend(int32_t x, int32_t y, const SColor& color, float coverage);
+  void Blend(int32_t x, int32_t y, const COLOR& color, float coverage);
 
-  // Fills shape with paint (an SColor or a callable (x, y) -> SColor in design units). The
+  // Fills shape with paint (an COLOR or a callable (x, y) -> COLOR in design units). The
   // edge fades over feather design units; 0 gives a one-pixel antialiased edge.
   template <class Shape, class Paint>
   void Fill(const Shape& shape, const Paint& paint, float feather = 0.0f);
@@ -54,12 +54,12 @@ class CCanvas {
   // The picture filtered to width x height texels (area average of premultiplied pixels).
   // RGBA pictures give their fully transparent texels the colour of their neighbours, so
   // filtering at the edges of a shape brings no dark fringe; RGB pictures drop the alpha.
-  SImage ToImage(uint32_t width, uint32_t height, uint32_t channels) const;
+  IMAGE ToImage(uint32_t width, uint32_t height, uint32_t channels) const;
 
  private:
   template <class Paint>
-  static SColor PaintAt(const Paint& paint, float x, float y) {
-    if constexpr (std::is_same_v<Paint, SColor>) {
+  static COLOR PaintAt(const Paint& paint, float x, float y) {
+    if constexpr (std::is_same_v<Paint, COLOR>) {
       (void)x;
       (void)y;
       return paint;
@@ -73,17 +73,19 @@ class CCanvas {
   float m_fScale;
   float m_fDesignWidth;
   float m_fDesignHeight;
-  std::vector<SPixel> m_pixels;
+  std::vector<PIXEL> m_pixels;
 };
 
 template <class Shape, class Paint>
 void CCanvas::Fill(const Shape& shape, const Paint& paint, float feather) {
   const float edge = feather > 0.0f ? feather * m_fScale : 1.0f;  // in pixels
-  const SBox box = shape.Bounds();
-  const int32_t x0 = std::max(0, static_cast<int32_t>(std::floor(box.x0 * m_fScale - edge)));
-  const int32_t y0 = std::max(0, static_cast<int32_t>(std::floor(box.y0 * m_fScale - edge)));
-  const int32_t x1 = std::min(m_iWidth, static_cast<int32_t>(std::ceil(box.x1 * m_fScale + edge)));
-  const int32_t y1 = std::min(m_iHeight, static_cast<int32_t>(std::ceil(box.y1 * m_fScale + edge)));
+  const BOX box = shape.Bounds();
+  const int32_t x0 = std::max(0, static_cast<int32_t>(std::floor(box.m_fX0 * m_fScale - edge)));
+  const int32_t y0 = std::max(0, static_cast<int32_t>(std::floor(box.m_fY0 * m_fScale - edge)));
+  const int32_t x1 =
+      std::min(m_iWidth, static_cast<int32_t>(std::ceil(box.m_fX1 * m_fScale + edge)));
+  const int32_t y1 =
+      std::min(m_iHeight, static_cast<int32_t>(std::ceil(box.m_fY1 * m_fScale + edge)));
   for (int32_t py = y0; py < y1; ++py) {
     const float y = (static_cast<float>(py) + 0.5f) / m_fScale;
     for (int32_t px = x0; px < x1; ++px) {
@@ -95,27 +97,28 @@ void CCanvas::Fill(const Shape& shape, const Paint& paint, float feather) {
 }
 
 // Paints for CCanvas::Fill.
-struct SLinearGradient {
-  SPoint from;
-  SPoint to;
-  SColor start;
-  SColor end;
+struct LINEAR_GRADIENT {
+  POINT m_ptFrom;
+  POINT m_ptTo;
+  COLOR m_colorStart;
+  COLOR m_colorEnd;
 
-  SColor operator()(float x, float y) const {
-    const float dx = to.x - from.x;
-    const float dy = to.y - from.y;
-    const float t = ((x - from.x) * dx + (y - from.y) * dy) / (dx * dx + dy * dy);
-    return Mix(start, end, std::clamp(t, 0.0f, 1.0f));
+  COLOR operator()(float x, float y) const {
+    const float dx = m_ptTo.m_fX - m_ptFrom.m_fX;
+    const float dy = m_ptTo.m_fY - m_ptFrom.m_fY;
+    const float t = ((x - m_ptFrom.m_fX) * dx + (y - m_ptFrom.m_fY) * dy) / (dx * dx + dy * dy);
+    return Mix(m_colorStart, m_colorEnd, std::clamp(t, 0.0f, 1.0f));
   }
 };
 
-struct SRadialGradient {
-  SPoint centre;
-  float radius;
-  SColor inner;
-  SColor outer;
+struct RADIAL_GRADIENT {
+  POINT m_ptCentre;
+  float m_fRadius;
+  COLOR m_colorInner;
+  COLOR m_colorOuter;
 
-  SColor operator()(float x, float y) const {
-    return Mix(inner, outer, std::min(Length(x - centre.x, y - centre.y) / radius, 1.0f));
+  COLOR operator()(float x, float y) const {
+    return Mix(m_colorInner, m_colorOuter,
+               std::min(Length(x - m_ptCentre.m_fX, y - m_ptCentre.m_fY) / m_fRadius, 1.0f));
   }
 };

@@ -32,7 +32,7 @@ int32_t CGlyphPainter::Load(const std::string& fontDir) {
     fprintf(stderr, "brivanta-pak: FreeType does not start\n");
     return RESULT_FAILED;
   }
-  for (uint32_t i = 0; i < static_cast<uint32_t>(EFace::Count); ++i) {
+  for (uint32_t i = 0; i < FONT_FACE_COUNT; ++i) {
     const std::string path = fontDir + "/" + FONT_FILE[i];
     if (m_tabFace[i] != nullptr) FT_Done_Face(m_tabFace[i]);
     m_tabFace[i] = nullptr;
@@ -53,10 +53,10 @@ int32_t CGlyphPainter::Load(const std::string& fontDir) {
       fprintf(stderr, "brivanta-pak: the font \"%s\" has no capital H\n", path.c_str());
       return RESULT_FAILED;
     }
-    m_fCapHeight[i] = static_cast<float>(face->glyph->metrics.height);
+    m_tabCapHeight[i] = static_cast<float>(face->glyph->metrics.height);
   }
   for (uint32_t symbol : SUIT_SYMBOL) {
-    if (FT_Get_Char_Index(Face(EFace::Sans), symbol) == 0) {
+    if (FT_Get_Char_Index(Face(FONT_FACE_SANS), symbol) == 0) {
       fprintf(stderr, "brivanta-pak: the font \"%s\" has no suit symbol U+%04X\n", FONT_FILE[0],
               symbol);
       return RESULT_FAILED;
@@ -79,22 +79,22 @@ float CGlyphPainter::Kerning(FT_Face face, uint32_t previous, uint32_t glyph) co
   return static_cast<float>(kerning.x);
 }
 
-float CGlyphPainter::MeasureText(const char* text, const STextStyle& style) const {
-  FT_Face face = Face(style.face);
-  const float unit = style.capHeight / CapHeightUnits(style.face) * style.squeeze;
+float CGlyphPainter::MeasureText(const char* text, const TEXT_STYLE& style) const {
+  FT_Face face = Face(style.m_eFace);
+  const float unit = style.m_fCapHeight / CapHeightUnits(style.m_eFace) * style.m_fSqueeze;
   float width = 0.0f;
   uint32_t previous = 0;
   for (const char* c = text; *c != '\0'; ++c) {
     const uint32_t glyph = FT_Get_Char_Index(face, static_cast<unsigned char>(*c));
     width += (Kerning(face, previous, glyph) + Advance(face, glyph)) * unit;
-    if (previous != 0) width += style.tracking;
+    if (previous != 0) width += style.m_fTracking;
     previous = glyph;
   }
   return width;
 }
 
-float CGlyphPainter::InkBottom(const char* text, const STextStyle& style) const {
-  FT_Face face = Face(style.face);
+float CGlyphPainter::InkBottom(const char* text, const TEXT_STYLE& style) const {
+  FT_Face face = Face(style.m_eFace);
   FT_Pos lowest = 0;
   for (const char* c = text; *c != '\0'; ++c) {
     const uint32_t glyph = FT_Get_Char_Index(face, static_cast<unsigned char>(*c));
@@ -106,50 +106,50 @@ float CGlyphPainter::InkBottom(const char* text, const STextStyle& style) const 
     FT_Outline_Get_BBox(&face->glyph->outline, &ink);
     lowest = std::min(lowest, ink.yMin);
   }
-  return style.capHeight * (1.0f - static_cast<float>(lowest) / CapHeightUnits(style.face));
+  return style.m_fCapHeight * (1.0f - static_cast<float>(lowest) / CapHeightUnits(style.m_eFace));
 }
 
-STextStyle CGlyphPainter::Fitted(const char* text, const STextStyle& style, float maxWidth) const {
-  STextStyle fitted = style;
+TEXT_STYLE CGlyphPainter::Fitted(const char* text, const TEXT_STYLE& style, float maxWidth) const {
+  TEXT_STYLE fitted = style;
   const float width = MeasureText(text, style);
-  if (width > maxWidth && width > 0.0f) fitted.squeeze *= maxWidth / width;
+  if (width > maxWidth && width > 0.0f) fitted.m_fSqueeze *= maxWidth / width;
   return fitted;
 }
 
-void CGlyphPainter::DrawText(CCanvas& canvas, const char* text, float x, float top, EAlign align,
-                             const STextStyle& style) const {
+void CGlyphPainter::DrawText(CCanvas& canvas, const char* text, float x, float top,
+                             TEXT_ALIGN align, const TEXT_STYLE& style) const {
   const float width = MeasureText(text, style);
   const float left =
-      align == EAlign::Left ? x : (align == EAlign::Centre ? x - width * 0.5f : x - width);
-  if (style.shadow.a > 0.0f) {
-    DrawLine(canvas, text, left + style.shadowOffset, top + style.shadowOffset, style,
-             style.shadow);
+      align == TEXT_ALIGN_LEFT ? x : (align == TEXT_ALIGN_CENTRE ? x - width * 0.5f : x - width);
+  if (style.m_colorShadow.m_fAlpha > 0.0f) {
+    DrawLine(canvas, text, left + style.m_fShadowOffset, top + style.m_fShadowOffset, style,
+             style.m_colorShadow);
   }
-  DrawLine(canvas, text, left, top, style, style.color);
+  DrawLine(canvas, text, left, top, style, style.m_color);
 }
 
 void CGlyphPainter::DrawLine(CCanvas& canvas, const char* text, float left, float top,
-                             const STextStyle& style, const SColor& color) const {
-  FT_Face face = Face(style.face);
-  const float baseline = top + style.capHeight;
-  const float unit = style.capHeight / CapHeightUnits(style.face);
+                             const TEXT_STYLE& style, const COLOR& color) const {
+  FT_Face face = Face(style.m_eFace);
+  const float baseline = top + style.m_fCapHeight;
+  const float unit = style.m_fCapHeight / CapHeightUnits(style.m_eFace);
   const float scale = canvas.Scale();
   float pen = left;
   uint32_t previous = 0;
   for (const char* c = text; *c != '\0'; ++c) {
     const uint32_t glyph = FT_Get_Char_Index(face, static_cast<unsigned char>(*c));
     if (previous != 0)
-      pen += Kerning(face, previous, glyph) * unit * style.squeeze + style.tracking;
-    const SGlyphPlacement at{unit * style.squeeze * scale, unit * scale, pen * scale,
+      pen += Kerning(face, previous, glyph) * unit * style.m_fSqueeze + style.m_fTracking;
+    const GLYPH_PLACEMENT at{unit * style.m_fSqueeze * scale, unit * scale, pen * scale,
                              baseline * scale};
     Rasterize(canvas, face, glyph, at, color);
-    pen += Advance(face, glyph) * unit * style.squeeze;
+    pen += Advance(face, glyph) * unit * style.m_fSqueeze;
     previous = glyph;
   }
 }
 
-void CGlyphPainter::DrawSymbol(CCanvas& canvas, uint32_t codepoint, EFace faceName, float cx,
-                               float cy, float height, const SColor& color, bool rotate180) const {
+void CGlyphPainter::DrawSymbol(CCanvas& canvas, uint32_t codepoint, FONT_FACE faceName, float cx,
+                               float cy, float height, const COLOR& color, bool rotate180) const {
   FT_Face face = Face(faceName);
   const uint32_t glyph = FT_Get_Char_Index(face, codepoint);
   if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE) != 0 ||
@@ -165,18 +165,18 @@ void CGlyphPainter::DrawSymbol(CCanvas& canvas, uint32_t codepoint, EFace faceNa
   const float inkY = static_cast<float>(ink.yMin + ink.yMax) * 0.5f * unit;
   const float turn = rotate180 ? -1.0f : 1.0f;
   // The ink centre, turned with the glyph, lands on (cx, cy).
-  const SGlyphPlacement at{turn * unit, turn * unit, cx * scale - turn * inkX,
+  const GLYPH_PLACEMENT at{turn * unit, turn * unit, cx * scale - turn * inkX,
                            cy * scale + turn * inkY};
   Rasterize(canvas, face, glyph, at, color);
 }
 
 void CGlyphPainter::Rasterize(CCanvas& canvas, FT_Face face, uint32_t glyph,
-                              const SGlyphPlacement& at, const SColor& color) const {
+                              const GLYPH_PLACEMENT& at, const COLOR& color) const {
   // A font point (fx, fy) lands on canvas (originX + unitX fx, originY - unitY fy); FreeType
   // works with y up, in 26.6 units that equal font units here.
-  FT_Matrix matrix{ToFixed(64.0f * at.unitX), 0, 0, ToFixed(64.0f * at.unitY)};
-  FT_Vector delta{static_cast<FT_Pos>(std::lround(at.originX * 64.0f)),
-                  static_cast<FT_Pos>(std::lround(-at.originY * 64.0f))};
+  FT_Matrix matrix{ToFixed(64.0f * at.m_fUnitX), 0, 0, ToFixed(64.0f * at.m_fUnitY)};
+  FT_Vector delta{static_cast<FT_Pos>(std::lround(at.m_fOriginX * 64.0f)),
+                  static_cast<FT_Pos>(std::lround(-at.m_fOriginY * 64.0f))};
   FT_Set_Transform(face, &matrix, &delta);
   const bool drawn = FT_Load_Glyph(face, glyph, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0 &&
                      FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) == 0;

@@ -12,18 +12,23 @@
 typedef struct FT_LibraryRec_* FT_Library;
 typedef struct FT_FaceRec_* FT_Face;
 
-enum class EFace : uint32_t { Sans, SansBold, SerifBold, Count };
+enum FONT_FACE : uint32_t {
+  FONT_FACE_SANS,
+  FONT_FACE_SANS_BOLD,
+  FONT_FACE_SERIF_BOLD,
+  FONT_FACE_COUNT
+};
 
-enum class EAlign : uint32_t { Left, Centre, Right };
+enum TEXT_ALIGN : uint32_t { TEXT_ALIGN_LEFT, TEXT_ALIGN_CENTRE, TEXT_ALIGN_RIGHT };
 
-struct STextStyle {
-  EFace face;
-  float capHeight;  // height of the capitals in design units
-  SColor color;
-  float squeeze = 1.0f;                            // horizontal scale of the letters
-  float tracking = 0.0f;                           // extra space between letters in design units
-  SColor shadow = SColor{0.0f, 0.0f, 0.0f, 0.0f};  // drawn first, when not transparent
-  float shadowOffset = 0.0f;                       // down and to the right, in design units
+struct TEXT_STYLE {
+  FONT_FACE m_eFace;
+  float m_fCapHeight;  // height of the capitals in design units
+  COLOR m_color;
+  float m_fSqueeze = 1.0f;   // horizontal scale of the letters
+  float m_fTracking = 0.0f;  // extra space between letters in design units
+  COLOR m_colorShadow = COLOR{0.0f, 0.0f, 0.0f, 0.0f};  // drawn first, when not transparent
+  float m_fShadowOffset = 0.0f;                         // down and to the right, in design units
 };
 
 class CGlyphPainter {
@@ -38,46 +43,46 @@ class CGlyphPainter {
   int32_t Load(const std::string& fontDir);
 
   // Width of one line of ASCII text in design units.
-  float MeasureText(const char* text, const STextStyle& style) const;
+  float MeasureText(const char* text, const TEXT_STYLE& style) const;
 
   // How far below the top of the capitals the ink of text reaches: the cap height, or more
   // for letters that descend below the baseline.
-  float InkBottom(const char* text, const STextStyle& style) const;
+  float InkBottom(const char* text, const TEXT_STYLE& style) const;
 
   // The style with its letters narrowed, when needed, so that text fits in maxWidth.
-  STextStyle Fitted(const char* text, const STextStyle& style, float maxWidth) const;
+  TEXT_STYLE Fitted(const char* text, const TEXT_STYLE& style, float maxWidth) const;
 
-  // One line of ASCII text whose capitals span top .. top + capHeight; x is the left end,
-  // the centre or the right end of the line according to align.
-  void DrawText(CCanvas& canvas, const char* text, float x, float top, EAlign align,
-                const STextStyle& style) const;
+  // One line of ASCII text whose capitals span top .. top + style.m_fCapHeight; x is the left
+  // end, the centre or the right end of the line according to align.
+  void DrawText(CCanvas& canvas, const char* text, float x, float top, TEXT_ALIGN align,
+                const TEXT_STYLE& style) const;
 
   // One glyph scaled so that its ink is height units tall, its ink centred on (cx, cy),
   // turned by half a turn when rotate180 is set.
-  void DrawSymbol(CCanvas& canvas, uint32_t codepoint, EFace face, float cx, float cy, float height,
-                  const SColor& color, bool rotate180) const;
+  void DrawSymbol(CCanvas& canvas, uint32_t codepoint, FONT_FACE face, float cx, float cy,
+                  float height, const COLOR& color, bool rotate180) const;
 
  private:
-  struct SGlyphPlacement {
-    float unitX;    // canvas pixels per font unit along x (negative: mirrored)
-    float unitY;    // canvas pixels per font unit along y, upwards (negative: mirrored)
-    float originX;  // canvas pixel of the glyph origin
-    float originY;
+  struct GLYPH_PLACEMENT {
+    float m_fUnitX;    // canvas pixels per font unit along x (negative: mirrored)
+    float m_fUnitY;    // canvas pixels per font unit along y, upwards (negative: mirrored)
+    float m_fOriginX;  // canvas pixel of the glyph origin
+    float m_fOriginY;
   };
 
-  void DrawLine(CCanvas& canvas, const char* text, float left, float top, const STextStyle& style,
-                const SColor& color) const;
-  void Rasterize(CCanvas& canvas, FT_Face face, uint32_t glyph, const SGlyphPlacement& at,
-                 const SColor& color) const;
-  float CapHeightUnits(EFace face) const { return m_fCapHeight[static_cast<uint32_t>(face)]; }
-  FT_Face Face(EFace face) const { return m_tabFace[static_cast<uint32_t>(face)]; }
+  void DrawLine(CCanvas& canvas, const char* text, float left, float top, const TEXT_STYLE& style,
+                const COLOR& color) const;
+  void Rasterize(CCanvas& canvas, FT_Face face, uint32_t glyph, const GLYPH_PLACEMENT& at,
+                 const COLOR& color) const;
+  float CapHeightUnits(FONT_FACE face) const { return m_tabCapHeight[face]; }
+  FT_Face Face(FONT_FACE face) const { return m_tabFace[face]; }
   // Advance and kerning in font units.
   float Advance(FT_Face face, uint32_t glyph) const;
   float Kerning(FT_Face face, uint32_t previous, uint32_t glyph) const;
 
   FT_Library m_library = nullptr;
-  FT_Face m_tabFace[static_cast<uint32_t>(EFace::Count)] = {};
-  float m_fCapHeight[static_cast<uint32_t>(EFace::Count)] = {};
+  FT_Face m_tabFace[FONT_FACE_COUNT] = {};
+  float m_tabCapHeight[FONT_FACE_COUNT] = {};
 };
 
 // The four suit symbols, in the game's suit order: hearts, diamonds, clubs, spades.

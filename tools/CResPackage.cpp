@@ -32,10 +32,10 @@ bool ReadAll(const std::string& path, std::vector<uint8_t>& bytes) {
 
 int32_t CResPackage::Add(const std::string& name, std::vector<uint8_t> data) {
   if (name.empty() || name.size() > RES_PACKER_MAX_NAME) return RESULT_FAILED;
-  for (const SResEntry& entry : m_entries) {
-    if (strncasecmp(entry.name.c_str(), name.c_str(), name.size()) == 0) return RESULT_FAILED;
+  for (const PACKAGE_ENTRY& entry : m_entries) {
+    if (strncasecmp(entry.m_name.c_str(), name.c_str(), name.size()) == 0) return RESULT_FAILED;
   }
-  m_entries.push_back(SResEntry{name, std::move(data)});
+  m_entries.push_back(PACKAGE_ENTRY{name, std::move(data)});
   return RESULT_OK;
 }
 
@@ -44,13 +44,13 @@ int32_t CResPackage::Write(const std::string& path) const {
   FILE* file = fopen(temporary.c_str(), "wb");
   if (file == nullptr) return RESULT_FAILED;
   bool ok = true;
-  for (const SResEntry& entry : m_entries) {
+  for (const PACKAGE_ENTRY& entry : m_entries) {
     std::vector<uint8_t> header;
-    PutU32(header, static_cast<uint32_t>(entry.data.size()));
-    PutU32(header, static_cast<uint32_t>(entry.name.size()));
+    PutU32(header, static_cast<uint32_t>(entry.m_data.size()));
+    PutU32(header, static_cast<uint32_t>(entry.m_name.size()));
     ok = ok && fwrite(header.data(), 1, header.size(), file) == header.size();
-    ok = ok && fwrite(entry.name.data(), 1, entry.name.size(), file) == entry.name.size();
-    ok = ok && fwrite(entry.data.data(), 1, entry.data.size(), file) == entry.data.size();
+    ok = ok && fwrite(entry.m_name.data(), 1, entry.m_name.size(), file) == entry.m_name.size();
+    ok = ok && fwrite(entry.m_data.data(), 1, entry.m_data.size(), file) == entry.m_data.size();
   }
   ok = fclose(file) == 0 && ok;
   ok = ok && rename(temporary.c_str(), path.c_str()) == 0;
@@ -61,7 +61,7 @@ int32_t CResPackage::Write(const std::string& path) const {
 int32_t CResPackage::Read(const std::string& path) {
   std::vector<uint8_t> bytes;
   if (!ReadAll(path, bytes)) return RESULT_FAILED;
-  std::vector<SResEntry> entries;
+  std::vector<PACKAGE_ENTRY> entries;
   size_t at = 0;
   while (at < bytes.size()) {
     if (bytes.size() - at < 8) return RESULT_FAILED;
@@ -73,7 +73,8 @@ int32_t CResPackage::Read(const std::string& path) {
     const auto data = name + length;
     at += length;
     if (bytes.size() - at < size) return RESULT_FAILED;
-    entries.push_back(SResEntry{std::string(name, data), std::vector<uint8_t>(data, data + size)});
+    entries.push_back(
+        PACKAGE_ENTRY{std::string(name, data), std::vector<uint8_t>(data, data + size)});
     at += size;
   }
   m_entries.swap(entries);

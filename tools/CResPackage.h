@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-struct SResEntry {
-  std::string name;
-  std::vector<uint8_t> data;
+struct PACKAGE_ENTRY {
+  std::string m_name;
+  std::vector<uint8_t> m_data;
 };
 
 class CResPackage {
@@ -19,7 +19,7 @@ class CResPackage {
   // could never be reached.
   int32_t Add(const std::string& name, std::vector<uint8_t> data);
 
-  const std::vector<SResEntry>& Entries() const { return m_entries; }
+  const std::vector<PACKAGE_ENTRY>& Entries() const { return m_entries; }
 
   // Writes the package through a temporary file renamed over path, so a failed run leaves no
   // partial package behind.
@@ -30,5 +30,5 @@ class CResPackage {
   int32_t Read(const std::string& path);
 
  private:
-  std::vector<SResEntry> m_entries;
+  std::vector<PACKAGE_ENTRY> m_entries;
 };

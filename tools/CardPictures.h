@@ -9,13 +9,13 @@
 
 // Face of a card: suit 0 hearts, 1 diamonds, 2 clubs, 3 spades; value 0 the ace, 1 to 9 the
 // two to the ten, 10 the jack, 11 the queen, 12 the king.
-SImage PaintCardFace(const CGlyphPainter& glyphs, uint32_t suit, uint32_t value);
+IMAGE PaintCardFace(const CGlyphPainter& glyphs, uint32_t suit, uint32_t value);
 
 // CardBack.png: the same silhouette with the back pattern.
-SImage PaintCardBack(const CGlyphPainter& glyphs);
+IMAGE PaintCardBack(const CGlyphPainter& glyphs);
 
 // CardShadow.png: the silhouette in black at 40 % with a soft edge.
-SImage PaintCardShadow();
+IMAGE PaintCardShadow();
 
 // CardHold.png: 64 x 64, a "HELD" tag of 50 x 16 in the middle.
-SImage PaintCardHold(const CGlyphPainter& glyphs);
+IMAGE PaintCardHold(const CGlyphPainter& glyphs);

@@ -11,7 +11,7 @@
 
 // The sheet as an RGB picture; RESULT_FAILED (naming the entry on stderr) when an entry is
 // not a PNG or JPEG picture.
-int32_t MakeContactSheet(const CResPackage& package, const CGlyphPainter& glyphs, SImage& sheet);
+int32_t MakeContactSheet(const CResPackage& package, const CGlyphPainter& glyphs, IMAGE& sheet);
 
 // The sheet written as a PNG file.
 int32_t WriteContactSheet(const CResPackage& package, const CGlyphPainter& glyphs,

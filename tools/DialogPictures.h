@@ -9,13 +9,13 @@
 
 // The nine frame slices in reading order: upper left, upper, upper right, left, body,
 // right, lower left, lower, lower right.
-SImage PaintDialogSlice(uint32_t slice);
+IMAGE PaintDialogSlice(uint32_t slice);
 
 // The three button slices: 0 left cap, 1 body, 2 right cap.
-SImage PaintButtonSlice(uint32_t slice);
+IMAGE PaintButtonSlice(uint32_t slice);
 
 // dlg_background.png: translucent black, a little darker towards the edges.
-SImage PaintDimmer();
+IMAGE PaintDimmer();
 
 // blank.png: opaque black; the screen capture replaces it.
-SImage PaintBlank();
+IMAGE PaintBlank();

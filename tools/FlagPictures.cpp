@@ -12,32 +12,30 @@ constexpr float FLAG_HEIGHT = 14.0f;
 constexpr float ROW_SPLIT = 0.33f;  // v of the first split; the second is at 0.66
 constexpr float DESIGN_HEIGHT = FLAG_HEIGHT / ROW_SPLIT;
 constexpr float FRAME = 0.9f;  // dark border inside each cell; neighbours bleed only into it
-constexpr SColor FRAME_COLOUR = Rgb(0x141414);
+constexpr COLOR FRAME_COLOUR = Rgb(0x141414);
 
 // A flag's colour at (u, v) of the flag, both 0..1 from its top-left corner.
-using FlagColour = SColor (*)(float u, float v);
+using PFN_FLAG_COLOUR = COLOR (*)(float u, float v);
 
-SColor Stripes3(float t, const SColor& a, const SColor& b, const SColor& c) {
+COLOR Stripes3(float t, const COLOR& a, const COLOR& b, const COLOR& c) {
   return t < 1.0f / 3.0f ? a : (t < 2.0f / 3.0f ? b : c);
 }
 
-SColor France(float u, float) { return Stripes3(u, Rgb(0x0055A4), Rgb(0xFFFFFF), Rgb(0xEF4135)); }
+COLOR France(float u, float) { return Stripes3(u, Rgb(0x0055A4), Rgb(0xFFFFFF), Rgb(0xEF4135)); }
 
-SColor Italy(float u, float) { return Stripes3(u, Rgb(0x009246), Rgb(0xFFFFFF), Rgb(0xCE2B37)); }
+COLOR Italy(float u, float) { return Stripes3(u, Rgb(0x009246), Rgb(0xFFFFFF), Rgb(0xCE2B37)); }
 
-SColor Germany(float, float v) { return Stripes3(v, Rgb(0x000000), Rgb(0xDD0000), Rgb(0xFFCE00)); }
+COLOR Germany(float, float v) { return Stripes3(v, Rgb(0x000000), Rgb(0xDD0000), Rgb(0xFFCE00)); }
 
-SColor Spain(float, float v) {
-  return (v < 0.25f || v >= 0.75f) ? Rgb(0xAA151B) : Rgb(0xF1BF00);
-}
+COLOR Spain(float, float v) { return (v < 0.25f || v >= 0.75f) ? Rgb(0xAA151B) : Rgb(0xF1BF00); }
 
 // The Union flag on its 60 x 30 grid.
-SColor UnitedKingdom(float u, float v) {
+COLOR UnitedKingdom(float u, float v) {
   const float x = u * 60.0f;
   const float y = v * 30.0f;
-  const SColor blue = Rgb(0x012169);
-  const SColor white = Rgb(0xFFFFFF);
-  const SColor red = Rgb(0xC8102E);
+  const COLOR blue = Rgb(0x012169);
+  const COLOR white = Rgb(0xFFFFFF);
+  const COLOR red = Rgb(0xC8102E);
   const float ax = std::fabs(x - 30.0f);
   const float ay = std::fabs(y - 15.0f);
   if (ax < 3.0f || ay < 3.0f) return red;
@@ -49,22 +47,22 @@ SColor UnitedKingdom(float u, float v) {
   return blue;
 }
 
-void PaintCell(CCanvas& canvas, uint32_t column, float v0, float v1, FlagColour flag,
+void PaintCell(CCanvas& canvas, uint32_t column, float v0, float v1, PFN_FLAG_COLOUR flag,
                bool upsideDown) {
-  const SBox cell{column * FLAG_WIDTH, v0 * DESIGN_HEIGHT, (column + 1) * FLAG_WIDTH,
-                  v1 * DESIGN_HEIGHT};
-  canvas.Fill(SRoundRect{cell, 0.0f}, FRAME_COLOUR);
-  const SBox face = cell.Grown(-FRAME);
-  canvas.Fill(SRoundRect{face, 0.0f}, [&](float x, float y) {
-    const float u = (x - face.x0) / (face.x1 - face.x0);
-    const float v = (y - face.y0) / (face.y1 - face.y0);
+  const BOX cell{column * FLAG_WIDTH, v0 * DESIGN_HEIGHT, (column + 1) * FLAG_WIDTH,
+                 v1 * DESIGN_HEIGHT};
+  canvas.Fill(ROUND_RECT{cell, 0.0f}, FRAME_COLOUR);
+  const BOX face = cell.Grown(-FRAME);
+  canvas.Fill(ROUND_RECT{face, 0.0f}, [&](float x, float y) {
+    const float u = (x - face.m_fX0) / (face.m_fX1 - face.m_fX0);
+    const float v = (y - face.m_fY0) / (face.m_fY1 - face.m_fY0);
     return flag(u, upsideDown ? 1.0f - v : v);
   });
 }
 
 }  // namespace
 
-SImage PaintFlags() {
+IMAGE PaintFlags() {
   CCanvas canvas = CCanvas::ForTexture(2.0f * FLAG_WIDTH, DESIGN_HEIGHT, TEXTURE, TEXTURE);
   PaintCell(canvas, 0, 0.0f, ROW_SPLIT, France, false);
   PaintCell(canvas, 1, 0.0f, ROW_SPLIT, UnitedKingdom, false);

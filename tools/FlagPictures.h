@@ -7,4 +7,4 @@
 #include "tools/Image.h"
 
 // 128 x 128 RGBA.
-SImage PaintFlags();
+IMAGE PaintFlags();

@@ -6,4 +6,4 @@
 #include "tools/Image.h"
 
 // infosgame.png: 512 x 512 RGB.
-SImage PaintHelp(const CGlyphPainter& glyphs);
+IMAGE PaintHelp(const CGlyphPainter& glyphs);

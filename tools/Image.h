@@ -5,14 +5,14 @@
 #include <cstdint>
 #include <vector>
 
-struct SImage {
-  uint32_t width = 0;
-  uint32_t height = 0;
-  uint32_t channels = 0;  // 3 (RGB) or 4 (RGBA)
-  std::vector<uint8_t> pixels;
+struct IMAGE {
+  uint32_t m_dwWidth = 0;
+  uint32_t m_dwHeight = 0;
+  uint32_t m_dwChannels = 0;  // 3 (RGB) or 4 (RGBA)
+  std::vector<uint8_t> m_pixels;
 
   const uint8_t* At(uint32_t x, uint32_t y) const {
-    return &pixels[(static_cast<size_t>(y) * width + x) * channels];
+    return &m_pixels[(static_cast<size_t>(y) * m_dwWidth + x) * m_dwChannels];
   }
-  uint8_t Alpha(uint32_t x, uint32_t y) const { return channels == 4 ? At(x, y)[3] : 255; }
+  uint8_t Alpha(uint32_t x, uint32_t y) const { return m_dwChannels == 4 ? At(x, y)[3] : 255; }
 };

@@ -14,14 +14,14 @@
 namespace {
 
 // libjpeg error manager that returns to the caller instead of ending the program.
-struct SJpegError {
-  jpeg_error_mgr manager;
-  jmp_buf jump;
+struct JPEG_ERROR {
+  jpeg_error_mgr m_manager;
+  jmp_buf m_jump;
 };
 
 void JpegFail(j_common_ptr info) {
-  SJpegError* error = reinterpret_cast<SJpegError*>(info->err);
-  longjmp(error->jump, 1);
+  JPEG_ERROR* error = reinterpret_cast<JPEG_ERROR*>(info->err);
+  longjmp(error->m_jump, 1);
 }
 
 // A warning (level -1), such as data that ends too soon, means a damaged picture.
@@ -29,9 +29,9 @@ void JpegMessage(j_common_ptr info, int level) {
   if (level < 0) JpegFail(info);
 }
 
-void EncodeJpegRows(jpeg_compress_struct& info, const SImage& image, int32_t quality) {
-  info.image_width = image.width;
-  info.image_height = image.height;
+void EncodeJpegRows(jpeg_compress_struct& info, const IMAGE& image, int32_t quality) {
+  info.image_width = image.m_dwWidth;
+  info.image_height = image.m_dwHeight;
   info.input_components = 3;
   info.in_color_space = JCS_RGB;
   jpeg_set_defaults(&info);
@@ -48,30 +48,30 @@ void EncodeJpegRows(jpeg_compress_struct& info, const SImage& image, int32_t qua
   jpeg_finish_compress(&info);
 }
 
-int32_t DecodePng(const std::vector<uint8_t>& data, SImage& out) {
+int32_t DecodePng(const std::vector<uint8_t>& data, IMAGE& out) {
   png_image png;
   memset(&png, 0, sizeof(png));
   png.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&png, data.data(), data.size())) return RESULT_FAILED;
   png.format = PNG_FORMAT_RGBA;
-  out.width = png.width;
-  out.height = png.height;
-  out.channels = 4;
-  out.pixels.assign(PNG_IMAGE_SIZE(png), 0);
-  if (!png_image_finish_read(&png, nullptr, out.pixels.data(), 0, nullptr)) {
+  out.m_dwWidth = png.width;
+  out.m_dwHeight = png.height;
+  out.m_dwChannels = 4;
+  out.m_pixels.assign(PNG_IMAGE_SIZE(png), 0);
+  if (!png_image_finish_read(&png, nullptr, out.m_pixels.data(), 0, nullptr)) {
     png_image_free(&png);
     return RESULT_FAILED;
   }
   return RESULT_OK;
 }
 
-int32_t DecodeJpeg(const std::vector<uint8_t>& data, SImage& out) {
+int32_t DecodeJpeg(const std::vector<uint8_t>& data, IMAGE& out) {
   jpeg_decompress_struct info;
-  SJpegError error;
-  info.err = jpeg_std_error(&error.manager);
-  error.manager.error_exit = JpegFail;
-  error.manager.emit_message = JpegMessage;
-  if (setjmp(error.jump) != 0) {
+  JPEG_ERROR error;
+  info.err = jpeg_std_error(&error.m_manager);
+  error.m_manager.error_exit = JpegFail;
+  error.m_manager.emit_message = JpegMessage;
+  if (setjmp(error.m_jump) != 0) {
     jpeg_destroy_decompress(&info);
     return RESULT_FAILED;
   }
@@ -80,12 +80,12 @@ int32_t DecodeJpeg(const std::vector<uint8_t>& data, SImage& out) {
   jpeg_read_header(&info, TRUE);
   info.out_color_space = JCS_RGB;
   jpeg_start_decompress(&info);
-  out.width = info.output_width;
-  out.height = info.output_height;
-  out.channels = 3;
-  out.pixels.assign(static_cast<size_t>(out.width) * out.height * 3, 0);
+  out.m_dwWidth = info.output_width;
+  out.m_dwHeight = info.output_height;
+  out.m_dwChannels = 3;
+  out.m_pixels.assign(static_cast<size_t>(out.m_dwWidth) * out.m_dwHeight * 3, 0);
   while (info.output_scanline < info.output_height) {
-    JSAMPROW row = &out.pixels[static_cast<size_t>(info.output_scanline) * out.width * 3];
+    JSAMPROW row = &out.m_pixels[static_cast<size_t>(info.output_scanline) * out.m_dwWidth * 3];
     jpeg_read_scanlines(&info, &row, 1);
   }
   jpeg_finish_decompress(&info);
@@ -95,35 +95,35 @@ int32_t DecodeJpeg(const std::vector<uint8_t>& data, SImage& out) {
 
 }  // namespace
 
-int32_t EncodePng(const SImage& image, std::vector<uint8_t>& out) {
-  if (image.channels != 3 && image.channels != 4) return RESULT_FAILED;
+int32_t EncodePng(const IMAGE& image, std::vector<uint8_t>& out) {
+  if (image.m_dwChannels != 3 && image.m_dwChannels != 4) return RESULT_FAILED;
   png_image png;
   memset(&png, 0, sizeof(png));
   png.version = PNG_IMAGE_VERSION;
-  png.width = image.width;
-  png.height = image.height;
-  png.format = image.channels == 4 ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
+  png.width = image.m_dwWidth;
+  png.height = image.m_dwHeight;
+  png.format = image.m_dwChannels == 4 ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
   png_alloc_size_t size = 0;
-  if (!png_image_write_get_memory_size(png, size, 0, image.pixels.data(), 0, nullptr)) {
+  if (!png_image_write_get_memory_size(png, size, 0, image.m_pixels.data(), 0, nullptr)) {
     return RESULT_FAILED;
   }
   out.assign(size, 0);
-  if (!png_image_write_to_memory(&png, out.data(), &size, 0, image.pixels.data(), 0, nullptr)) {
+  if (!png_image_write_to_memory(&png, out.data(), &size, 0, image.m_pixels.data(), 0, nullptr)) {
     return RESULT_FAILED;
   }
   out.resize(size);
   return RESULT_OK;
 }
 
-int32_t EncodeJpeg(const SImage& image, int32_t quality, std::vector<uint8_t>& out) {
-  if (image.channels != 3) return RESULT_FAILED;
+int32_t EncodeJpeg(const IMAGE& image, int32_t quality, std::vector<uint8_t>& out) {
+  if (image.m_dwChannels != 3) return RESULT_FAILED;
   jpeg_compress_struct info;
-  SJpegError error;
+  JPEG_ERROR error;
   unsigned char* buffer = nullptr;
   unsigned long size = 0;
-  info.err = jpeg_std_error(&error.manager);
-  error.manager.error_exit = JpegFail;
-  if (setjmp(error.jump) != 0) {
+  info.err = jpeg_std_error(&error.m_manager);
+  error.m_manager.error_exit = JpegFail;
+  if (setjmp(error.m_jump) != 0) {
     jpeg_destroy_compress(&info);
     free(buffer);
     return RESULT_FAILED;
@@ -137,7 +137,7 @@ int32_t EncodeJpeg(const SImage& image, int32_t quality, std::vector<uint8_t>& o
   return RESULT_OK;
 }
 
-int32_t DecodeImage(const std::vector<uint8_t>& data, SImage& out) {
+int32_t DecodeImage(const std::vector<uint8_t>& data, IMAGE& out) {
   if (data.size() >= 8 && png_sig_cmp(data.data(), 0, 8) == 0) return DecodePng(data, out);
   if (data.size() >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) {
     return DecodeJpeg(data, out);

@@ -30,7 +30,7 @@ bool EndsWith(const std::string& text, const char* tail) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-int32_t Pack(CResPackage& package, const std::string& name, const SImage& image) {
+int32_t Pack(CResPackage& package, const std::string& name, const IMAGE& image) {
   std::vector<uint8_t> bytes;
   const int32_t encoded =
       EndsWith(name, ".jpg") ? EncodeJpeg(image, JPEG_QUALITY, bytes) : EncodePng(image, bytes);
@@ -47,7 +47,7 @@ int32_t Pack(CResPackage& package, const std::string& name, const SImage& image)
 // the chip, the buttons, the cards.
 int32_t PackAllPictures(const CGlyphPainter& glyphs, CResPackage& package) {
   int32_t result = RESULT_OK;
-  auto pack = [&](const std::string& name, const SImage& image) {
+  auto pack = [&](const std::string& name, const IMAGE& image) {
     if (result == RESULT_OK) result = Pack(package, name, image);
   };
   for (uint32_t slice = 0; slice < 9; ++slice) pack(DIALOG_SLICE[slice], PaintDialogSlice(slice));
@@ -59,7 +59,7 @@ int32_t PackAllPictures(const CGlyphPainter& glyphs, CResPackage& package) {
   pack("infosgame.png", PaintHelp(glyphs));
   pack("Button_Chips.png", PaintChip(glyphs));
   for (uint32_t button = 0; button < 5; ++button) {
-    pack(BUTTON[button], PaintButton(glyphs, static_cast<EButton>(button)));
+    pack(BUTTON[button], PaintButton(glyphs, static_cast<BUTTON_PICTURE>(button)));
   }
   for (uint32_t suit = 0; suit < 4; ++suit) {
     for (uint32_t value = 0; value < 13; ++value) {

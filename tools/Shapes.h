@@ -6,157 +6,168 @@
 #include <cmath>
 #include <vector>
 
-struct SPoint {
-  float x;
-  float y;
+struct POINT {
+  float m_fX;
+  float m_fY;
 };
 
-struct SBox {
-  float x0;
-  float y0;
-  float x1;
-  float y1;
+struct BOX {
+  float m_fX0;
+  float m_fY0;
+  float m_fX1;
+  float m_fY1;
 
-  SBox Grown(float by) const { return SBox{x0 - by, y0 - by, x1 + by, y1 + by}; }
+  BOX Grown(float by) const { return BOX{m_fX0 - by, m_fY0 - by, m_fX1 + by, m_fY1 + by}; }
 };
 
 inline float Length(float x, float y) { return std::sqrt(x * x + y * y); }
 
 // Axis-aligned rectangle with rounded corners (radius 0 gives sharp corners).
-struct SRoundRect {
-  SBox box;
-  float radius;
+struct ROUND_RECT {
+  BOX m_box;
+  float m_fRadius;
 
   float Distance(float x, float y) const {
-    const float hx = (box.x1 - box.x0) * 0.5f;
-    const float hy = (box.y1 - box.y0) * 0.5f;
-    const float r = std::min(radius, std::min(hx, hy));
-    const float qx = std::fabs(x - (box.x0 + hx)) - hx + r;
-    const float qy = std::fabs(y - (box.y0 + hy)) - hy + r;
+    const float hx = (m_box.m_fX1 - m_box.m_fX0) * 0.5f;
+    const float hy = (m_box.m_fY1 - m_box.m_fY0) * 0.5f;
+    const float r = std::min(m_fRadius, std::min(hx, hy));
+    const float qx = std::fabs(x - (m_box.m_fX0 + hx)) - hx + r;
+    const float qy = std::fabs(y - (m_box.m_fY0 + hy)) - hy + r;
     return Length(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - r;
   }
-  SBox Bounds() const { return box; }
+  BOX Bounds() const { return m_box; }
 };
 
-struct SCircle {
-  SPoint centre;
-  float radius;
+struct CIRCLE {
+  POINT m_ptCentre;
+  float m_fRadius;
 
   float Distance(float x, float y) const {
-    return Length(x - centre.x, y - centre.y) - radius;
+    return Length(x - m_ptCentre.m_fX, y - m_ptCentre.m_fY) - m_fRadius;
   }
-  SBox Bounds() const {
-    return SBox{centre.x - radius, centre.y - radius, centre.x + radius, centre.y + radius};
+  BOX Bounds() const {
+    return BOX{m_ptCentre.m_fX - m_fRadius, m_ptCentre.m_fY - m_fRadius,
+               m_ptCentre.m_fX + m_fRadius, m_ptCentre.m_fY + m_fRadius};
   }
 };
 
 // Ellipse; the distance is a close approximation near the outline.
-struct SEllipse {
-  SPoint centre;
-  float rx;
-  float ry;
+struct ELLIPSE {
+  POINT m_ptCentre;
+  float m_fRadiusX;
+  float m_fRadiusY;
 
   float Distance(float x, float y) const {
-    const float px = (x - centre.x) / rx;
-    const float py = (y - centre.y) / ry;
+    const float px = (x - m_ptCentre.m_fX) / m_fRadiusX;
+    const float py = (y - m_ptCentre.m_fY) / m_fRadiusY;
     const float k0 = Length(px, py);
-    const float k1 = Length(px / rx, py / ry);
-    if (k1 <= 0.0f) return -std::min(rx, ry);
+    const float k1 = Length(px / m_fRadiusX, py / m_fRadiusY);
+    if (k1 <= 0.0f) return -std::min(m_fRadiusX, m_fRadiusY);
     return k0 * (k0 - 1.0f) / k1;
   }
-  SBox Bounds() const { return SBox{centre.x - rx, centre.y - ry, centre.x + rx, centre.y + ry}; }
+  BOX Bounds() const {
+    return BOX{m_ptCentre.m_fX - m_fRadiusX, m_ptCentre.m_fY - m_fRadiusY,
+               m_ptCentre.m_fX + m_fRadiusX, m_ptCentre.m_fY + m_fRadiusY};
+  }
 };
 
-// A line from a to b with round ends, halfWidth on each side.
-struct SSegment {
-  SPoint a;
-  SPoint b;
-  float halfWidth;
+// A line from m_ptFrom to m_ptTo with round ends, m_fHalfWidth on each side.
+struct SEGMENT {
+  POINT m_ptFrom;
+  POINT m_ptTo;
+  float m_fHalfWidth;
 
   float Distance(float x, float y) const {
-    const float ex = b.x - a.x;
-    const float ey = b.y - a.y;
-    const float wx = x - a.x;
-    const float wy = y - a.y;
+    const float ex = m_ptTo.m_fX - m_ptFrom.m_fX;
+    const float ey = m_ptTo.m_fY - m_ptFrom.m_fY;
+    const float wx = x - m_ptFrom.m_fX;
+    const float wy = y - m_ptFrom.m_fY;
     const float len2 = ex * ex + ey * ey;
     const float t = len2 > 0.0f ? std::clamp((wx * ex + wy * ey) / len2, 0.0f, 1.0f) : 0.0f;
-    return Length(wx - ex * t, wy - ey * t) - halfWidth;
+    return Length(wx - ex * t, wy - ey * t) - m_fHalfWidth;
   }
-  SBox Bounds() const {
-    return SBox{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)}
-        .Grown(halfWidth);
+  BOX Bounds() const {
+    return BOX{std::min(m_ptFrom.m_fX, m_ptTo.m_fX), std::min(m_ptFrom.m_fY, m_ptTo.m_fY),
+               std::max(m_ptFrom.m_fX, m_ptTo.m_fX), std::max(m_ptFrom.m_fY, m_ptTo.m_fY)}
+        .Grown(m_fHalfWidth);
   }
 };
 
 // A simple polygon (either winding).
-struct SPolygon {
-  std::vector<SPoint> points;
+struct POLYGON {
+  std::vector<POINT> m_points;
 
   float Distance(float x, float y) const {
     float best = 1e30f;
     bool inside = false;
-    for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
-      const SPoint& p = points[i];
-      const SPoint& q = points[j];
-      best = std::min(best, SSegment{p, q, 0.0f}.Distance(x, y));
-      if ((p.y > y) != (q.y > y) && x < (q.x - p.x) * (y - p.y) / (q.y - p.y) + p.x) {
+    for (size_t i = 0, j = m_points.size() - 1; i < m_points.size(); j = i++) {
+      const POINT& p = m_points[i];
+      const POINT& q = m_points[j];
+      best = std::min(best, SEGMENT{p, q, 0.0f}.Distance(x, y));
+      if ((p.m_fY > y) != (q.m_fY > y) &&
+          x < (q.m_fX - p.m_fX) * (y - p.m_fY) / (q.m_fY - p.m_fY) + p.m_fX) {
         inside = !inside;
       }
     }
     return inside ? -best : best;
   }
-  SBox Bounds() const {
-    SBox b{1e30f, 1e30f, -1e30f, -1e30f};
-    for (const SPoint& p : points) {
-      b = SBox{std::min(b.x0, p.x), std::min(b.y0, p.y), std::max(b.x1, p.x), std::max(b.y1, p.y)};
+  BOX Bounds() const {
+    BOX b{1e30f, 1e30f, -1e30f, -1e30f};
+    for (const POINT& p : m_points) {
+      b = BOX{std::min(b.m_fX0, p.m_fX), std::min(b.m_fY0, p.m_fY), std::max(b.m_fX1, p.m_fX),
+              std::max(b.m_fY1, p.m_fY)};
     }
     return b;
   }
 };
 
-// The band of width 2 x halfWidth centred on a shape's outline.
+// The band of width 2 x m_fHalfWidth centred on a shape's outline.
 template <class Shape>
-struct SOutline {
-  Shape shape;
-  float halfWidth;
+struct OUTLINE {
+  Shape m_shape;
+  float m_fHalfWidth;
 
-  float Distance(float x, float y) const { return std::fabs(shape.Distance(x, y)) - halfWidth; }
-  SBox Bounds() const { return shape.Bounds().Grown(halfWidth); }
+  float Distance(float x, float y) const {
+    return std::fabs(m_shape.Distance(x, y)) - m_fHalfWidth;
+  }
+  BOX Bounds() const { return m_shape.Bounds().Grown(m_fHalfWidth); }
 };
 template <class Shape>
-SOutline<Shape> Outline(const Shape& shape, float halfWidth) {
-  return SOutline<Shape>{shape, halfWidth};
+OUTLINE<Shape> Outline(const Shape& shape, float halfWidth) {
+  return OUTLINE<Shape>{shape, halfWidth};
 }
 
-// The part of a that lies inside b.
+// The part of m_shape that lies inside m_clip.
 template <class A, class B>
-struct SIntersection {
-  A a;
-  B b;
+struct INTERSECTION {
+  A m_shape;
+  B m_clip;
 
-  float Distance(float x, float y) const { return std::max(a.Distance(x, y), b.Distance(x, y)); }
-  SBox Bounds() const {
-    const SBox p = a.Bounds();
-    const SBox q = b.Bounds();
-    return SBox{std::max(p.x0, q.x0), std::max(p.y0, q.y0), std::min(p.x1, q.x1),
-                std::min(p.y1, q.y1)};
+  float Distance(float x, float y) const {
+    return std::max(m_shape.Distance(x, y), m_clip.Distance(x, y));
+  }
+  BOX Bounds() const {
+    const BOX p = m_shape.Bounds();
+    const BOX q = m_clip.Bounds();
+    return BOX{std::max(p.m_fX0, q.m_fX0), std::max(p.m_fY0, q.m_fY0), std::min(p.m_fX1, q.m_fX1),
+               std::min(p.m_fY1, q.m_fY1)};
   }
 };
 template <class A, class B>
-SIntersection<A, B> Intersect(const A& a, const B& b) {
-  return SIntersection<A, B>{a, b};
+INTERSECTION<A, B> Intersect(const A& a, const B& b) {
+  return INTERSECTION<A, B>{a, b};
 }
 
-// The shape grown (positive by) or shrunk (negative by) along its outline.
+// The shape grown (positive m_fBy) or shrunk (negative m_fBy) along its outline.
 template <class Shape>
-struct SOffset {
-  Shape shape;
-  float by;
+struct OFFSET {
+  Shape m_shape;
+  float m_fBy;
 
-  float Distance(float x, float y) const { return shape.Distance(x, y) - by; }
-  SBox Bounds() const { return shape.Bounds().Grown(std::max(by, 0.0f)); }
+  float Distance(float x, float y) const { return m_shape.Distance(x, y) - m_fBy; }
+  BOX Bounds() const { return m_shape.Bounds().Grown(std::max(m_fBy, 0.0f)); }
 };
 template <class Shape>
-SOffset<Shape> Offset(const Shape& shape, float by) {
-  return SOffset<Shape>{shape, by};
+OFFSET<Shape> Offset(const Shape& shape, float by) {
+  return OFFSET<Shape>{shape, by};
 }

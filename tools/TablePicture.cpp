@@ -18,19 +18,19 @@ constexpr float PLATE_MARGIN_X = 4.0f;  // around a window's label on its plate
 constexpr float PLATE_MARGIN_Y = 1.0f;
 constexpr float CARD_X[5] = {65.0f, 150.0f, 240.0f, 330.0f, 415.0f};
 constexpr float CARD_Y = 138.0f;
-constexpr SPoint BUTTON_CENTRE[5] = {{100.0f, 246.0f}, {190.0f, 256.0f}, {280.0f, 256.0f},
-                                     {370.0f, 246.0f}, {440.0f, 241.0f}};
+constexpr POINT BUTTON_CENTRE[5] = {
+    {100.0f, 246.0f}, {190.0f, 256.0f}, {280.0f, 256.0f}, {370.0f, 246.0f}, {440.0f, 241.0f}};
 
-SRoundRect Rect(float x0, float y0, float x1, float y1, float radius = 0.0f) {
-  return SRoundRect{SBox{x0, y0, x1, y1}, radius};
+ROUND_RECT Rect(float x0, float y0, float x1, float y1, float radius = 0.0f) {
+  return ROUND_RECT{BOX{x0, y0, x1, y1}, radius};
 }
 
-SLinearGradient Vertical(float y0, float y1, const SColor& top, const SColor& bottom) {
-  return SLinearGradient{SPoint{0.0f, y0}, SPoint{0.0f, y1}, top, bottom};
+LINEAR_GRADIENT Vertical(float y0, float y1, const COLOR& top, const COLOR& bottom) {
+  return LINEAR_GRADIENT{POINT{0.0f, y0}, POINT{0.0f, y1}, top, bottom};
 }
 
 void PaintFelt(CCanvas& canvas) {
-  const SRadialGradient light{SPoint{240.0f, 190.0f}, 330.0f, FELT_LIGHT, FELT_DARK};
+  const RADIAL_GRADIENT light{POINT{240.0f, 190.0f}, 330.0f, FELT_LIGHT, FELT_DARK};
   canvas.Fill(Rect(0.0f, 0.0f, VIEW_WIDTH, VIEW_HEIGHT), [&](float x, float y) {
     return Shade(light(x, y), 1.0f + 0.035f * Grain(x, y, 2.0f));
   });
@@ -50,50 +50,50 @@ void PaintPanel(CCanvas& canvas, float y0, float y1, bool trimBelow) {
 // band is left to the game's prompts.
 void PaintCounter(CCanvas& canvas, const CGlyphPainter& glyphs, float x0, float x1,
                   const char* label) {
-  const SRoundRect window = Rect(x0, WINDOW_TOP, x1, WINDOW_BOTTOM, 5.0f);
+  const ROUND_RECT window = Rect(x0, WINDOW_TOP, x1, WINDOW_BOTTOM, 5.0f);
   canvas.Fill(window, Rgb(0x000000, 0.6f));
   canvas.Fill(Outline(window, 0.5f), GOLD_DARK);
 
-  STextStyle style{EFace::SansBold, LABEL_CAP, GOLD};
-  style.shadow = SHADOW;
-  style.shadowOffset = 0.6f;
+  TEXT_STYLE style{FONT_FACE_SANS_BOLD, LABEL_CAP, GOLD};
+  style.m_colorShadow = SHADOW;
+  style.m_fShadowOffset = 0.6f;
   const float centre = (x0 + x1) * 0.5f;
   const float halfWidth = glyphs.MeasureText(label, style) * 0.5f + PLATE_MARGIN_X;
   const float halfHeight = LABEL_CAP * 0.5f + PLATE_MARGIN_Y;
-  const SRoundRect plate = Rect(centre - halfWidth, WINDOW_TOP - halfHeight, centre + halfWidth,
+  const ROUND_RECT plate = Rect(centre - halfWidth, WINDOW_TOP - halfHeight, centre + halfWidth,
                                 WINDOW_TOP + halfHeight, 3.0f);
   canvas.Fill(plate, PANEL_DARK);
   canvas.Fill(Outline(plate, 0.5f), GOLD_DARK);
-  glyphs.DrawText(canvas, label, centre, WINDOW_TOP - LABEL_CAP * 0.5f, EAlign::Centre, style);
+  glyphs.DrawText(canvas, label, centre, WINDOW_TOP - LABEL_CAP * 0.5f, TEXT_ALIGN_CENTRE, style);
 }
 
 void PaintCardSlots(CCanvas& canvas) {
   for (float x : CARD_X) {
-    const SRoundRect slot = Rect(x - 31.0f, CARD_Y - 43.0f, x + 31.0f, CARD_Y + 43.0f, 4.5f);
+    const ROUND_RECT slot = Rect(x - 31.0f, CARD_Y - 43.0f, x + 31.0f, CARD_Y + 43.0f, 4.5f);
     canvas.Fill(slot, Rgb(0x000000, 0.16f));
     canvas.Fill(Outline(slot, 0.6f), Rgb(0x7FE0A8, 0.45f));
   }
 }
 
 void PaintButtonWells(CCanvas& canvas) {
-  for (const SPoint& centre : BUTTON_CENTRE) {
-    canvas.Fill(SCircle{centre, 30.0f}, Rgb(0x000000, 0.3f), 4.0f);
+  for (const POINT& centre : BUTTON_CENTRE) {
+    canvas.Fill(CIRCLE{centre, 30.0f}, Rgb(0x000000, 0.3f), 4.0f);
   }
 }
 
 void PaintNewGameLabel(CCanvas& canvas, const CGlyphPainter& glyphs) {
-  const SRoundRect label = Rect(374.0f, 296.0f, 476.0f, 317.0f, 4.0f);
+  const ROUND_RECT label = Rect(374.0f, 296.0f, 476.0f, 317.0f, 4.0f);
   canvas.Fill(label, Vertical(296.0f, 317.0f, Rgb(0xC0182A), Rgb(0x6A0A12)));
   canvas.Fill(Outline(label, 0.6f), GOLD);
-  STextStyle style{EFace::SansBold, 8.0f, WHITE};
-  style.shadow = SHADOW;
-  style.shadowOffset = 0.6f;
-  glyphs.DrawText(canvas, "NEW GAME", 425.0f, 302.5f, EAlign::Centre, style);
+  TEXT_STYLE style{FONT_FACE_SANS_BOLD, 8.0f, WHITE};
+  style.m_colorShadow = SHADOW;
+  style.m_fShadowOffset = 0.6f;
+  glyphs.DrawText(canvas, "NEW GAME", 425.0f, 302.5f, TEXT_ALIGN_CENTRE, style);
 }
 
 }  // namespace
 
-SImage PaintTable(const CGlyphPainter& glyphs) {
+IMAGE PaintTable(const CGlyphPainter& glyphs) {
   CCanvas canvas = CCanvas::ForTexture(VIEW_WIDTH, VIEW_HEIGHT, 512, 512);
   PaintFelt(canvas);
   PaintPanel(canvas, 0.0f, BAND_BOTTOM, true);
@@ -104,16 +104,16 @@ SImage PaintTable(const CGlyphPainter& glyphs) {
   PaintCounter(canvas, glyphs, 410.0f, 456.0f, "BET");
 
   // The chips of the bet lie from x 40 to 140 around y 62.
-  const SRoundRect tray = Rect(18.0f, 42.0f, 162.0f, 82.0f, 8.0f);
+  const ROUND_RECT tray = Rect(18.0f, 42.0f, 162.0f, 82.0f, 8.0f);
   canvas.Fill(tray, Rgb(0x000000, 0.35f));
   canvas.Fill(Outline(tray, 0.5f), WithAlpha(GOLD_DARK, 0.7f));
 
   PaintCardSlots(canvas);
-  STextStyle title{EFace::SerifBold, 10.0f, GOLD};
-  title.tracking = 1.2f;
-  title.shadow = SHADOW;
-  title.shadowOffset = 0.8f;
-  glyphs.DrawText(canvas, "JACKS OR BETTER", 240.0f, 191.0f, EAlign::Centre, title);
+  TEXT_STYLE title{FONT_FACE_SERIF_BOLD, 10.0f, GOLD};
+  title.m_fTracking = 1.2f;
+  title.m_colorShadow = SHADOW;
+  title.m_fShadowOffset = 0.8f;
+  glyphs.DrawText(canvas, "JACKS OR BETTER", 240.0f, 191.0f, TEXT_ALIGN_CENTRE, title);
   PaintButtonWells(canvas);
 
   // The five flags lie from x 166 to 354, y 301 to 315.

@@ -5,4 +5,4 @@
 #include "tools/Image.h"
 
 // background.jpg: 512 x 512 RGB.
-SImage PaintTable(const CGlyphPainter& glyphs);
+IMAGE PaintTable(const CGlyphPainter& glyphs);

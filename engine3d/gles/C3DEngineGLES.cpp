@@ -154,13 +154,13 @@ int32_t C3DEngineGLES::LightingOneInit(uint32_t index) {
   return RESULT_OK;
 }
 
+// The fog mode stays at GL's default, exponential fog.
 int32_t C3DEngineGLES::FogingInit() {
   if (!m_pSharedInfos) return RESULT_FAILED;
   GLfloat color[4];
   ColorOf(m_pSharedInfos->m_dwFogColor, color);
   glFogfv(GL_FOG_COLOR, color);
   glHint(GL_FOG_HINT, GL_NICEST);
-  glFogf(GL_FOG_MODE, GL_LINEAR);
   glFogf(GL_FOG_START, m_pSharedInfos->m_fFogStart);
   glFogf(GL_FOG_END, m_pSharedInfos->m_fFogEnd);
   glFogf(GL_FOG_DENSITY, m_pSharedInfos->m_fFogDensity);

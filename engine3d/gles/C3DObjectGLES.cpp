@@ -6,6 +6,7 @@
 #include "engine3d/C3DTexture.h"
 #include "engine3d/gles/C3DObjectIndex16GLES.h"
 #include "engine3d/gles/C3DObjectIndex32GLES.h"
+#include "engine3d/gles/GlesSwitches.h"
 
 namespace {
 
@@ -20,14 +21,6 @@ void DisableOtherTexCoords(uint32_t units, GLenum active) {
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
   }
   glClientActiveTexture(active);
-}
-
-void SetEnabled(GLenum capability, bool enabled) {
-  if (enabled) {
-    glEnable(capability);
-  } else {
-    glDisable(capability);
-  }
 }
 
 void WriteFloats(uint8_t* out, const float* values, size_t count) {

@@ -3,6 +3,7 @@
 #include <GLES/gl.h>
 
 #include "engine3d/C3DEngine.h"
+#include "engine3d/gles/GlesSwitches.h"
 
 namespace {
 
@@ -34,22 +35,6 @@ GLint Integer(GLenum name) {
   GLint value = 0;
   glGetIntegerv(name, &value);
   return value;
-}
-
-void SetEnabled(GLenum capability, GLboolean enabled) {
-  if (enabled) {
-    glEnable(capability);
-  } else {
-    glDisable(capability);
-  }
-}
-
-void SetClientEnabled(GLenum array, GLboolean enabled) {
-  if (enabled) {
-    glEnableClientState(array);
-  } else {
-    glDisableClientState(array);
-  }
 }
 
 // Saves the state, then leaves only the vertex array on and every texture unit off.

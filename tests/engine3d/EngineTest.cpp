@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "tests/engine3d/EngineFakes.h"
+#include "tests/support/FakeEngineTest.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ _RES_PACKER Entry(const char* name) {
   return packer;
 }
 
-class EngineTest : public EngineTestBase {
+class EngineTest : public FakeEngineTest {
  protected:
   // Loads a texture by name through the factory of the given source.
   C3DTexture* LoadTexture(char source, uint32_t flags, uint32_t format, const char* name) {

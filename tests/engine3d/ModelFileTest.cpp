@@ -14,6 +14,7 @@
 #include "foundation/ResPacker.h"
 #include "tests/engine3d/ModelEncoders.h"
 #include "tests/support/FileContents.h"
+#include "tests/support/FolderEntries.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -188,7 +189,7 @@ TEST_F(ModelFileTest, ASavedModelIsTheEncodersVersion3AndReadsBackEqual) {
   ASSERT_EQ(raw.SaveToFile(path.c_str()), RESULT_OK);
   const std::string written = ReadFileText(path);
   EXPECT_EQ(Bytes(written.begin(), written.end()), expected);
-  EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+  EXPECT_FALSE(HoldsTemporaryOf(path));
   EXPECT_EQ(ReadFileText(trace), "# C3DObjectRaw::SaveTo3DXFile szFileName=\"" + path + "\"\n");
 
   C3DObjectRaw back(nullptr);
@@ -445,7 +446,7 @@ TEST_F(ModelFileTest, TheWriterRefusesWhatWouldReadBackDifferentlyAndKeepsTheOld
     c.change(raw.m_pObject);
     EXPECT_EQ(raw.SaveTo3DXFile(path.c_str()), RESULT_FAILED);
     EXPECT_EQ(ReadFileText(path), "old");
-    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    EXPECT_FALSE(HoldsTemporaryOf(path));
     raw.Unload();
   }
   C3DObjectRaw empty(nullptr);
@@ -475,7 +476,7 @@ TEST_F(ModelFileTest, AFailedWriteLeavesNoPartialFileAndTheOldOneWhole) {
   setrlimit(RLIMIT_FSIZE, &limit);
   EXPECT_EQ(result, RESULT_FAILED);
   EXPECT_EQ(ReadFileText(path), "old");
-  EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+  EXPECT_FALSE(HoldsTemporaryOf(path));
 
   EXPECT_EQ(raw.SaveTo3DXFile(m_dir.File("none/out.3dx").c_str()), RESULT_FAILED);
   EXPECT_EQ(raw.SaveTo3DXFile((m_dir.File("") + std::string(300, 'p') + ".3dx").c_str()),

@@ -3,15 +3,15 @@
 
 #include <cstdio>
 
-#include "tests/engine3d/AddressSpace.h"
-#include "tests/engine3d/EngineFakes.h"
+#include "tests/support/AddressSpace.h"
+#include "tests/support/FakeEngineTest.h"
 
 namespace {
 
 constexpr uint32_t SCREEN = OBJECT_SCREEN | OBJECT_INDEX_16;
 constexpr uint32_t FORMAT = 0x52;
 
-class ObjectTest : public EngineTestBase {
+class ObjectTest : public FakeEngineTest {
  protected:
   FakeObject* NewObject(uint32_t flags = SCREEN) {
     return static_cast<FakeObject*>(m_engine.Create3DObject(flags, 0xC09));

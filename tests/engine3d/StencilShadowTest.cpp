@@ -3,15 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <map>
+#include <random>
 #include <tuple>
 #include <utility>
 #include <vector>
 
-#include "tests/engine3d/EngineFakes.h"
 #include "tests/engine3d/ListBox.h"
+#include "tests/support/FakeEngineTest.h"
 
 namespace {
 
@@ -35,17 +37,83 @@ class MeshCaster : public FakeObject {
   std::vector<VECTOR3D> m_positions;
 };
 
-// A fan over positions: hub index first, then the rim indices.
-void BuildFan(C3DObject* object, const std::vector<VECTOR3D>& positions,
-              const std::vector<uint32_t>& indices) {
+// One sub-object over positions: a fan (hub index first, then the rim) or a triangle list.
+void BuildMesh(C3DObject* object, const std::vector<VECTOR3D>& positions,
+               const std::vector<uint32_t>& indices, uint32_t type) {
   const auto count = [](size_t n) { return static_cast<uint32_t>(n); };
+  const size_t triangles = type == PRIMITIVE_TRIANGLE_FAN ? indices.size() - 2 : indices.size() / 3;
   ASSERT_EQ(object->InitConstruct(1, count(positions.size()), count(indices.size())), RESULT_OK);
   for (uint32_t v = 0; v < positions.size(); v++)
     object->SetVertex(v, positions[v], 0, VECTOR2D(0, 0), VECTOR3D(0, 0, 0), 0);
   for (uint32_t p = 0; p < indices.size(); p++) object->SetIndex(p, indices[p]);
   object->SetSubObjParsingEx(0, 0, count(positions.size()), 0, count(indices.size()),
-                             count(indices.size() - 2), PRIMITIVE_TRIANGLE_FAN, CULL_NONE,
-                             SUBOBJ_ALL);
+                             count(triangles), type, CULL_NONE, SUBOBJ_ALL);
+}
+
+// A closed sphere of radius 1 over shared vertices, a pole at each end and rings of segments
+// vertices between, its triangles wound counter-clockwise seen from outside.
+struct SPHERE_MESH {
+  std::vector<VECTOR3D> m_positions;
+  std::vector<uint32_t> m_triangles;
+};
+
+SPHERE_MESH Sphere(uint32_t rings, uint32_t segments) {
+  SPHERE_MESH mesh;
+  const float pi = 3.14159265f;
+  mesh.m_positions.push_back(VECTOR3D(0.0f, 1.0f, 0.0f));
+  for (uint32_t i = 1; i < rings; i++) {
+    const float phi = pi / 2 + pi * static_cast<float>(i) / static_cast<float>(rings);
+    for (uint32_t j = 0; j < segments; j++) {
+      const float theta = 2 * pi * static_cast<float>(j) / static_cast<float>(segments);
+      mesh.m_positions.push_back(VECTOR3D(std::cos(phi) * std::cos(theta), std::sin(phi),
+                                          std::cos(phi) * std::sin(theta)));
+    }
+  }
+  const uint32_t south = static_cast<uint32_t>(mesh.m_positions.size());
+  mesh.m_positions.push_back(VECTOR3D(0.0f, -1.0f, 0.0f));
+  const auto ring = [segments](uint32_t i, uint32_t j) {
+    return 1 + (i - 1) * segments + j % segments;
+  };
+  std::vector<uint32_t>& t = mesh.m_triangles;
+  for (uint32_t j = 0; j < segments; j++) t.insert(t.end(), {0, ring(1, j + 1), ring(1, j)});
+  for (uint32_t i = 1; i + 1 < rings; i++) {
+    for (uint32_t j = 0; j < segments; j++) {
+      t.insert(t.end(), {ring(i, j), ring(i + 1, j + 1), ring(i + 1, j)});
+      t.insert(t.end(), {ring(i, j), ring(i, j + 1), ring(i + 1, j + 1)});
+    }
+  }
+  for (uint32_t j = 0; j < segments; j++)
+    t.insert(t.end(), {ring(rings - 1, j), ring(rings - 1, j + 1), south});
+  return mesh;
+}
+
+// The triangles in another order, each starting at another of its corners.
+std::vector<uint32_t> Shuffled(const std::vector<uint32_t>& triangles, uint32_t seed) {
+  std::vector<size_t> order(triangles.size() / 3);
+  for (size_t t = 0; t < order.size(); t++) order[t] = t;
+  std::shuffle(order.begin(), order.end(), std::mt19937(seed));
+  std::vector<uint32_t> shuffled;
+  for (size_t t = 0; t < order.size(); t++) {
+    for (size_t c = 0; c < 3; c++) shuffled.push_back(triangles[3 * order[t] + (c + t) % 3]);
+  }
+  return shuffled;
+}
+
+// The silhouette list as a plain scan keeps it: an edge met again, either way, leaves, and the
+// last edge takes its place.
+void ReferenceAddEdge(std::vector<SHADOW_EDGE>* edges, uint32_t a, uint32_t b) {
+  for (SHADOW_EDGE& e : *edges) {
+    if ((e.m_dwFirst == a && e.m_dwSecond == b) || (e.m_dwFirst == b && e.m_dwSecond == a)) {
+      e = edges->back();
+      edges->pop_back();
+      return;
+    }
+  }
+  edges->push_back(SHADOW_EDGE{a, b});
+}
+
+bool operator==(const SHADOW_EDGE& a, const SHADOW_EDGE& b) {
+  return a.m_dwFirst == b.m_dwFirst && a.m_dwSecond == b.m_dwSecond;
 }
 
 using POINT_KEY = std::tuple<long, long, long>;
@@ -60,6 +128,36 @@ std::vector<VECTOR3D> VolumeTriangles(const STENCIL_SHADOW_OBJECT& slot) {
                                slot.m_pSideVertices + slot.m_dwNumSideVertices);
   points.insert(points.end(), slot.m_pCapVertices, slot.m_pCapVertices + slot.m_dwNumCapVertices);
   return points;
+}
+
+// Positive when triangle (a, b, c), counter-clockwise about its normal, turns its front towards
+// the light.
+float Facing(const VECTOR3D& a, const VECTOR3D& b, const VECTOR3D& c, const VECTOR3D& light) {
+  const VECTOR3D u = b - a, v = c - b;
+  const VECTOR3D normal(u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x);
+  return normal.x * light.x + normal.y * light.y + normal.z * light.z;
+}
+
+// The same with the near cap turned round: it turns as the lit faces it lies in, against the
+// rest of the volume.
+std::vector<VECTOR3D> WithNearCapTurned(const STENCIL_SHADOW_OBJECT& slot) {
+  std::vector<VECTOR3D> points(slot.m_pSideVertices,
+                               slot.m_pSideVertices + slot.m_dwNumSideVertices);
+  for (size_t p = 0; p + 5 < slot.m_dwNumCapVertices; p += 6) {
+    const VECTOR3D* const cap = slot.m_pCapVertices + p;
+    points.insert(points.end(), {cap[0], cap[2], cap[1], cap[3], cap[4], cap[5]});
+  }
+  return points;
+}
+
+// Whether every triangle of the near cap (the first of each six cap points) turns its front,
+// counter-clockwise, towards the light.
+bool NearCapFacesTheLight(const STENCIL_SHADOW_OBJECT& slot, const VECTOR3D& light) {
+  for (size_t p = 0; p + 5 < slot.m_dwNumCapVertices; p += 6) {
+    const VECTOR3D* const cap = slot.m_pCapVertices + p;
+    if (Facing(cap[0], cap[1], cap[2], light) <= 0.0f) return false;
+  }
+  return slot.m_dwNumCapVertices != 0;
 }
 
 // Whether every edge of the triangles is met once in each direction: a closed surface with all
@@ -91,7 +189,7 @@ float SignedVolume(const std::vector<VECTOR3D>& triangles) {
   return volume;
 }
 
-class StencilShadowTest : public EngineTestBase {
+class StencilShadowTest : public FakeEngineTest {
  protected:
   void SetUp() override {
     m_shadow = m_engine.CreateStencilShadow(2, 0);
@@ -122,16 +220,38 @@ TEST(ShadowEdgeTest, AnEdgeMetTwiceInEitherDirectionLeavesTheSilhouette) {
        {{5, 6}, {3, 4}}},
       {"vertex numbers are compared in 32 bits", {{65537, 2}, {2, 1}}, {{65537, 2}, {2, 1}}},
   };
+  CShadowEdgeList edges;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    std::vector<SHADOW_EDGE> edges(c.added.size());
-    uint32_t count = 0;
-    for (const auto& [a, b] : c.added) C3DStencilShadow::AddEdge(edges.data(), count, a, b);
-    ASSERT_EQ(count, c.left.size());
-    for (uint32_t i = 0; i < count; i++) {
+    ASSERT_TRUE(edges.Reserve(c.added.size()));
+    edges.Start(c.added.size());
+    for (const auto& [a, b] : c.added) edges.AddEdge(a, b);
+    ASSERT_EQ(edges.Count(), c.left.size());
+    for (uint32_t i = 0; i < edges.Count(); i++) {
       EXPECT_EQ(edges[i].m_dwFirst, c.left[i].first) << i;
       EXPECT_EQ(edges[i].m_dwSecond, c.left[i].second) << i;
     }
+  }
+}
+
+TEST(ShadowEdgeTest, TheIndexedListKeepsTheOrderOfAPlainScan) {
+  // Random edges between few vertices, so that most are met again, in runs that reuse the list.
+  constexpr uint32_t ADDED = 3000;
+  constexpr uint32_t VERTICES = 80;
+  std::mt19937 random(7);
+  CShadowEdgeList edges;
+  ASSERT_TRUE(edges.Reserve(ADDED));
+  for (int run = 0; run < 3; run++) {
+    SCOPED_TRACE(run);
+    edges.Start(ADDED);
+    std::vector<SHADOW_EDGE> reference;
+    for (uint32_t n = 0; n < ADDED; n++) {
+      const uint32_t a = random() % VERTICES, b = random() % VERTICES;
+      edges.AddEdge(a, b);
+      ReferenceAddEdge(&reference, a, b);
+      ASSERT_EQ(edges.Count(), reference.size()) << n;
+    }
+    for (uint32_t i = 0; i < edges.Count(); i++) ASSERT_TRUE(edges[i] == reference[i]) << i;
   }
 }
 
@@ -148,9 +268,11 @@ TEST_F(StencilShadowTest, AClosedCasterGivesAClosedVolumeFromItsSilhouetteAwayFr
   EXPECT_EQ(slot.m_dwNumSideVertices, 36u);
   EXPECT_EQ(slot.m_dwNumCapVertices, 36u);
   EXPECT_EQ(m_caster.m_pMatrix, &m_place);
-  const std::vector<VECTOR3D> volume = VolumeTriangles(slot);
+  // Sides and far cap wind clockwise seen from outside, the near cap as the lit faces.
+  const std::vector<VECTOR3D> volume = WithNearCapTurned(slot);
   EXPECT_TRUE(ClosedAndWoundAlike(volume));
-  EXPECT_LT(SignedVolume(volume), 0.0f) << "wound clockwise seen from outside";
+  EXPECT_LT(SignedVolume(volume), 0.0f);
+  EXPECT_TRUE(NearCapFacesTheLight(slot, light));
   // The sides run from corners of the placed box to the same corners moved away from the light.
   for (size_t p = 0; p < slot.m_dwNumSideVertices; p++) {
     const VECTOR3D point = slot.m_pSideVertices[p];
@@ -162,16 +284,18 @@ TEST_F(StencilShadowTest, AClosedCasterGivesAClosedVolumeFromItsSilhouetteAwayFr
   }
 
   // Lit from the other side, the volume runs the other way and is still closed.
-  Light(VECTOR3D(0.3f, 0.2f, 1.0f));
+  const VECTOR3D other(0.3f, 0.2f, 1.0f);
+  Light(other);
   m_shadow->FrameMove(1);
   EXPECT_EQ(slot.m_dwNumSideVertices, 36u);
-  EXPECT_TRUE(ClosedAndWoundAlike(VolumeTriangles(slot)));
-  EXPECT_LT(SignedVolume(VolumeTriangles(slot)), 0.0f);
+  EXPECT_TRUE(ClosedAndWoundAlike(WithNearCapTurned(slot)));
+  EXPECT_LT(SignedVolume(WithNearCapTurned(slot)), 0.0f);
+  EXPECT_TRUE(NearCapFacesTheLight(slot, other));
 }
 
 TEST_F(StencilShadowTest, AFanCastsOnlyTheRimOfItsLitTriangles) {
   const std::vector<VECTOR3D> square = {{0, 0, 0}, {1, 0, 1}, {1, 0, -1}, {-1, 0, -1}, {-1, 0, 1}};
-  BuildFan(&m_caster, square, {0, 1, 2, 3, 4, 1});
+  BuildMesh(&m_caster, square, {0, 1, 2, 3, 4, 1}, PRIMITIVE_TRIANGLE_FAN);
   m_shadow->AddObject(0, &m_caster, &m_place, HIGH, LOW);
   const struct {
     VECTOR3D light;
@@ -183,6 +307,48 @@ TEST_F(StencilShadowTest, AFanCastsOnlyTheRimOfItsLitTriangles) {
     EXPECT_EQ(Slot(0).m_dwNumSideVertices, c.points) << c.light.y;
     for (size_t p = 0; p < Slot(0).m_dwNumSideVertices; p++)
       EXPECT_NE(Key(Slot(0).m_pSideVertices[p]), Key(square[0])) << "a spoke cast at " << p;
+  }
+  // The near cap lies on the lit face and turns as it does.
+  Light(cases[0].light);
+  m_shadow->FrameMove(0);
+  EXPECT_TRUE(NearCapFacesTheLight(Slot(0), cases[0].light));
+  EXPECT_TRUE(ClosedAndWoundAlike(WithNearCapTurned(Slot(0))));
+}
+
+TEST_F(StencilShadowTest, ASphereGivesTheVolumeOfAPlainScanWhateverTheOrderOfItsTriangles) {
+  const SPHERE_MESH sphere = Sphere(12, 16);
+  const VECTOR3D light(-0.3f, 0.4f, -1.0f);
+  Light(light);
+  for (const uint32_t seed : {0u, 1u, 2u}) {
+    SCOPED_TRACE(seed);
+    const std::vector<uint32_t> triangles =
+        seed == 0 ? sphere.m_triangles : Shuffled(sphere.m_triangles, seed);
+    BuildMesh(&m_caster, sphere.m_positions, triangles, PRIMITIVE_TRIANGLE_LIST);
+    m_shadow->AddObject(0, &m_caster, &m_place, HIGH, LOW);
+    m_shadow->FrameMove(0);
+
+    // The lit triangles' edges through the plain list, and the sides they give.
+    const std::vector<VECTOR3D>& p = sphere.m_positions;
+    std::vector<SHADOW_EDGE> silhouette;
+    for (size_t t = 0; t < triangles.size(); t += 3) {
+      const uint32_t k[3] = {triangles[t], triangles[t + 1], triangles[t + 2]};
+      if (Facing(p[k[0]], p[k[1]], p[k[2]], light) < 0.0f) continue;
+      for (int c = 0; c < 3; c++) ReferenceAddEdge(&silhouette, k[c], k[(c + 1) % 3]);
+    }
+    std::vector<POINT_KEY> sides;
+    for (const SHADOW_EDGE& e : silhouette) {
+      const VECTOR3D a = p[e.m_dwFirst], b = p[e.m_dwSecond];
+      const VECTOR3D farA = a - light * 10.0f, farB = b - light * 10.0f;
+      for (const VECTOR3D& q : {a, b, farA, b, farB, farA}) sides.push_back(Key(q));
+    }
+    const STENCIL_SHADOW_OBJECT& slot = Slot(0);
+    std::vector<POINT_KEY> built;
+    for (size_t i = 0; i < slot.m_dwNumSideVertices; i++)
+      built.push_back(Key(slot.m_pSideVertices[i]));
+    EXPECT_GT(silhouette.size(), 16u);
+    EXPECT_EQ(built, sides);
+    EXPECT_EQ(slot.m_dwNumCapVertices, slot.m_dwNumSideVertices);
+    EXPECT_TRUE(ClosedAndWoundAlike(WithNearCapTurned(slot)));
   }
 }
 
@@ -212,7 +378,8 @@ TEST_F(StencilShadowTest, BuffersGrowOnceToWhatTheCasterNeeds) {
     for (uint32_t i = 0; i < VERTICES; i++) fan.push_back(i * step % VERTICES);
   }
   fan.push_back(0);
-  BuildFan(&m_caster, std::vector<VECTOR3D>(VERTICES, VECTOR3D(1, 2, 3)), fan);
+  BuildMesh(&m_caster, std::vector<VECTOR3D>(VERTICES, VECTOR3D(1, 2, 3)), fan,
+            PRIMITIVE_TRIANGLE_FAN);
   Light(VECTOR3D(0.0f, 1.0f, 0.0f));
   m_shadow->AddObject(0, &m_caster, &m_place, HIGH, LOW);
   EXPECT_EQ(Slot(0).m_dwMaxVertices, VERTICES * 200u);

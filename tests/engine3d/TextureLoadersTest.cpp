@@ -36,7 +36,7 @@ TEST(TextureLoadersTest, ReaderIsChosenByTheFirstExtensionInTheName) {
       {"photo.jpg.raw", Jpeg(), true},  {"sky.raw.TGA", Raw(), false},
       {"UPPER.PNG", Png(), true},       {"mixed.Png", Png(), false},
       {"photo.jpeg", Jpeg(), false},    {"no_extension", Tga(), false},
-      {"png.tga", Png(), false},
+      {"png.tga", Png(), false},        {"", Tga(), false},
   };
   TempDir dir;
   for (const auto& c : cases) {

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "tests/support/SpecialFiles.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -64,7 +65,7 @@ TEST(ResPacker, FindsTheFirstEntryStartingWithTheName) {
     const char* data;
   } found[] = {
       {"a.png", "a.png", "aa"}, {"A.PNG", "a.png", "aa"}, {"a", "a.png", "aa"},
-      {"B", "b.png", "BBBB"},   {"a.png.", "a.png.old", "old"},
+      {"B", "b.png", "BBBB"},   {"a.png.", "a.png.old", "old"}, {"", "b.png", "BBBB"},
   };
   for (const auto& c : found) {
     ASSERT_EQ(package.Find(c.query), RESULT_OK) << c.query;
@@ -76,7 +77,7 @@ TEST(ResPacker, FindsTheFirstEntryStartingWithTheName) {
 
 TEST(ResPacker, MissesKeepThePreviousEntry) {
   Package package(Entry("b.png", "BBBB") + Entry("a.png", "aa"));
-  for (const char* query : {"a.png.old", "c.png", "", "b.pngx"}) {
+  for (const char* query : {"a.png.old", "c.png", "b.pngx"}) {
     EXPECT_EQ(package.Find(query), RESULT_FAILED) << query;
     ExpectUntouched(package.Record());
   }
@@ -131,6 +132,21 @@ TEST(ResPacker, NoPackageOpen) {
   EXPECT_EQ(eGetResPacker("a.png", nullptr), RESULT_FAILED);
   EXPECT_EQ(eResPackerAvailable(&closed), 0u);
   EXPECT_EQ(eResPackerAvailable(nullptr), 0u);
+}
+
+TEST(ResPacker, AFileWithoutAnEndHoldsNoEntry) {
+  const Deadline deadline;
+  TempDir dir;
+  const std::string pipe = dir.File("pipe");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  // Opened for reading and writing, the pipe opens at once and its reads wait for ever.
+  for (const std::string& path : {std::string("/dev/zero"), pipe}) {
+    _RES_PACKER record{};
+    record.m_pFile = fopen(path.c_str(), "r+b");
+    ASSERT_NE(record.m_pFile, nullptr) << path;
+    EXPECT_EQ(eGetResPacker("a.png", &record), RESULT_FAILED) << path;
+    fclose(record.m_pFile);
+  }
 }
 
 TEST(ResPacker, AvailableNeverExceedsTheFile) {

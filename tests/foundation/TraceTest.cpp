@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/SpecialFiles.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -58,6 +59,14 @@ TEST(Trace, LongMessageIsCutToTheBuffer) {
     EXPECT_EQ(text.back(), c.last) << c.format;
     EXPECT_EQ(text.find('\n'), c.last == '\n' ? text.size() - 1 : std::string::npos);
   }
+}
+
+TEST(Trace, ALogThatIsNoRegularFileIsLeftAlone) {
+  ForEachSpecialFile("log.txt", [](const SPECIAL_FILE&, const TempDir&, const std::string& log) {
+    eINIT_eTRACE(log.c_str());
+    eTRACE(log.c_str(), 1, "# GLOBAL_WORLD::Load\n");
+    EXPECT_TRUE(IsStillSpecial(log));
+  });
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "foundation/OsMessage.h"
 #include "foundation/StackProbe.h"
 #include "tests/foundation/FakeBackEnd.h"
+#include "tests/support/SpecialFiles.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -167,19 +168,26 @@ TEST_F(WorldParameters, OpensNothingWithoutBothPathAndLookup) {
                                   "# Stack depth max = 0.0 o (0 o)\n");
 }
 
-TEST_F(WorldParameters, MissingPackageIsTracedAndKeepsTheRest) {
-  CWorld world;
-  CUtilsParameters engine;
-  const std::string missing = m_dir.File("missing.pak");
-  EXPECT_EQ(world.SetParameters(&engine, nullptr, nullptr, missing.c_str(), NoLookup,
-                                m_log.c_str()),
-            RESULT_FAILED);
-  const SHARED_INFOS* const shared = world.GetSharedInfos();
-  EXPECT_EQ(shared->m_resPacker.m_pFile, nullptr);
-  EXPECT_EQ(shared->m_pEngineParameters, &engine);
-  EXPECT_EQ(shared->m_pfnGetResPacker, &NoLookup);
-  EXPECT_STREQ(shared->m_szTraceFile, m_log.c_str());
-  EXPECT_EQ(fake::ReadAll(m_log), "# CWorld::SetParameters failed! (\"" + missing + "\")\n");
+TEST_F(WorldParameters, AMissingOrRefusedPackageIsTracedAndKeepsTheRest) {
+  const auto expectRefused = [&](const std::string& package) {
+    std::ofstream(m_log, std::ios::trunc).flush();
+    CWorld world;
+    CUtilsParameters engine;
+    EXPECT_EQ(world.SetParameters(&engine, nullptr, nullptr, package.c_str(), NoLookup,
+                                  m_log.c_str()),
+              RESULT_FAILED);
+    const SHARED_INFOS* const shared = world.GetSharedInfos();
+    EXPECT_EQ(shared->m_resPacker.m_pFile, nullptr);
+    EXPECT_EQ(shared->m_pEngineParameters, &engine);
+    EXPECT_EQ(shared->m_pfnGetResPacker, &NoLookup);
+    EXPECT_STREQ(shared->m_szTraceFile, m_log.c_str());
+    EXPECT_EQ(fake::ReadAll(m_log), "# CWorld::SetParameters failed! (\"" + package + "\")\n");
+  };
+  expectRefused(m_dir.File("missing.pak"));
+  ForEachSpecialFile("Brivanta.res.pak",
+                     [&](const SPECIAL_FILE&, const TempDir&, const std::string& package) {
+                       expectRefused(package);
+                     });
 }
 
 TEST_F(WorldParameters, ReopeningAndDestructionCloseThePackage) {

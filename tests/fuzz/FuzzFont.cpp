@@ -1,4 +1,4 @@
-// libFuzzer target: a TrueType font handed to the font loader from memory, on the text tests'
+// libFuzzer target: a TrueType font handed to the font loader from memory, on the tests'
 // back-end without graphics (its texture copies every atlas byte it is given). The first byte
 // gives the pixel size (0 to 16: a glyph far wider than its cell costs the square of it), the
 // rest is the font. A font that loads has every glyph
@@ -10,7 +10,8 @@
 #include <cstdio>
 #include <string>
 
-#include "tests/text/TextFakes.h"
+#include "tests/support/FakeEngineTest.h"
+#include "text/CVelmorFont.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ struct FONT_BACK_END {
   }
   CMaths3D m_maths;
   HostWorld m_world;
-  FakeTextEngine m_engine;
+  FakeEngine m_engine;
   SHARED_INFOS* m_pShared = nullptr;
 };
 
@@ -87,5 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckText(&font);
   }
   font.Unload();
+  // The back-end's event log would grow with every input.
+  backEnd.m_engine.m_log.clear();
   return 0;
 }

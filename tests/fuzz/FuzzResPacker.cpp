@@ -5,16 +5,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <string>
-#include <vector>
 
 #include "foundation/ResPacker.h"
+#include "game/PackageEntry.h"
+#include "tests/fuzz/FuzzPackage.h"
 
 namespace {
 
-constexpr size_t MAX_FUZZ_NAME = 15;
-
-// Looks name up and reads what the entry really holds, as a loader would.
+// Looks name up and reads the entry as the game's readers do: no more than the file holds.
 void LookUp(const char* name, _RES_PACKER* packer) {
   if (eGetResPacker(name, packer) < 0) return;
   if (strnlen(packer->m_szName, sizeof(packer->m_szName)) >= sizeof(packer->m_szName)) {
@@ -22,8 +20,9 @@ void LookUp(const char* name, _RES_PACKER* packer) {
   }
   const uint32_t available = eResPackerAvailable(packer);
   if (available > packer->m_dwSize) __builtin_trap();
-  std::vector<uint8_t> data(available);
-  if (available != 0 && fread(data.data(), 1, available, packer->m_pFile) != available) {
+  PACKAGE_ENTRY entry;
+  if (ReadPackageEntry(packer->m_pFile, packer->m_dwSize, &entry) < 0) __builtin_trap();
+  if (entry.m_dwSize != available || (available != 0) != (entry.m_pBytes != nullptr)) {
     __builtin_trap();
   }
 }
@@ -31,18 +30,14 @@ void LookUp(const char* name, _RES_PACKER* packer) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 2) return 0;
-  const size_t nameLength = data[0] % (MAX_FUZZ_NAME + 1);
-  if (size < 1 + nameLength + 1) return 0;
-  const std::string name(reinterpret_cast<const char*>(data + 1), nameLength);
-  std::vector<uint8_t> package(data + 1 + nameLength, data + size);
-
+  FUZZ_PACKAGE input;
+  if (!SplitFuzzPackage(data, size, &input)) return 0;
   _RES_PACKER packer = {};
-  packer.m_pFile = fmemopen(package.data(), package.size(), "rb");
+  packer.m_pFile = fmemopen(input.m_package.data(), input.m_package.size(), "rb");
   if (packer.m_pFile == nullptr) return 0;
-  LookUp(name.c_str(), &packer);
+  LookUp(input.m_name.c_str(), &packer);
   LookUp("a.png", &packer);
-  LookUp(name.c_str(), &packer);
+  LookUp(input.m_name.c_str(), &packer);
   fclose(packer.m_pFile);
   return 0;
 }

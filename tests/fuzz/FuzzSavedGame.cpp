@@ -14,6 +14,7 @@
 
 #include "foundation/Random.h"
 #include "game/CBrivantaWorld.h"
+#include "game/PayTable.h"
 #include "tests/fuzz/FuzzFolder.h"
 
 namespace {
@@ -33,13 +34,15 @@ void WriteFile(const std::string& path, const uint8_t* data, size_t size) {
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
 
-// A game the decoder accepts encodes to the same bytes and only holds cards of the deck, no
-// card twice once dealt.
+// A game the decoder accepts encodes to the same bytes, holds credits a pay cannot wrap, a win
+// only in a result, and only cards of the deck, no card twice once dealt.
 void CheckDecoded(const SAVED_GAME& game, const uint8_t* bytes) {
   uint8_t again[SAVED_GAME_SIZE];
   EncodeSavedGame(game, again);
   Check(memcmp(again, bytes, SAVED_GAME_SIZE) == 0, "a decoded game encodes otherwise");
   Check(game.m_dwGameState < GAME_STATE_GAME_OVER, "a finished game was accepted");
+  Check(game.m_dwCredits <= MAX_CREDITS, "credits a pay could carry past 32 bits");
+  Check(game.m_dwGameState == GAME_STATE_RESULT || game.m_dwWin == 0, "a win before the result");
   bool used[DECK_SIZE] = {};
   for (const SAVED_CARD& card : game.m_tabCard) {
     Check(card.m_bValue < CARD_VALUES && card.m_bSuit < CARD_SUITS, "a card off the deck");

@@ -41,6 +41,14 @@ std::vector<SEED> Seeds() {
   const std::string obj = SampleObj();
   const Bytes packedEntries =
       PackageBytes({{"b.png", {1, 2, 3, 4}}, {"a.png", {5, 6, 7}}, {"c.jpg", {}}});
+  const Bytes grey = EncodePng({3, 2, PNG_COLOR_TYPE_GRAY, 1, false, {0xA0, 0x40}, {}, {}, -1});
+  const Bytes pictures =
+      PackageBytes({{"c.png", grey}, {"a.png", EncodePng(palette)}, {"b.jpg", EncodeJpeg(16, 16, 1, Gradient(256), 75)}});
+  // The last entry claims 0xFFFFFF00 bytes; the file holds a whole picture of it.
+  Bytes claims = PackageBytes({{"b.jpg", {1, 2}}, {"a.png", grey}});
+  const size_t lastSize = claims.size() - grey.size() - 4 - 5 - 4;
+  claims[lastSize] = 0x00;
+  for (size_t i = 1; i < 4; ++i) claims[lastSize + i] = 0xFF;
   return {
       {"tga", "uncompressed24.tga", Concat(TgaHeader(2, 2, 2, 24), Gradient(12))},
       {"tga", "uncompressed32.tga", Concat(TgaHeader(2, 2, 1, 32, 0x28), Gradient(8))},
@@ -58,6 +66,9 @@ std::vector<SEED> Seeds() {
       {"raw", "short.raw", Gradient(64)},
       {"res_packer", "lookup", Concat(Concat({5}, {'a', '.', 'p', 'n', 'g'}), packedEntries)},
       {"res_packer", "prefix", Concat({1, 'B'}, packedEntries)},
+      {"prefetch", "pictures", Concat({5, 'b', '.', 'j', 'p', 'g'}, pictures)},
+      {"prefetch", "claims", Concat({1, 'A'}, claims)},
+      {"prefetch", "cut", Concat({1, 'c'}, Bytes(pictures.begin(), pictures.begin() + 40))},
       {"3dx", "version3.3dx", Encode3DX3(SamplePieces(), 0x00DF0000)},
       {"3dx", "positions.3dx", Encode3DX3(SamplePieces(), 0x10000)},
       {"3dx", "version2.3dx", Encode3DX2(SamplePieces())},
@@ -75,7 +86,7 @@ int main(int argc, char** argv) {
   const std::filesystem::path seeds = argv[1];
   const std::filesystem::path work = argv[2];
   std::error_code error;
-  for (const char* target : {"tga", "png", "jpeg", "raw", "res_packer", "3dx", "obj", "settings",
+  for (const char* target : {"tga", "png", "jpeg", "raw", "res_packer", "prefetch", "3dx", "obj", "settings",
                              "saved_game", "hand_over", "script", "touch", "font"}) {
     std::filesystem::remove_all(seeds / target, error);
     std::filesystem::remove_all(work / target, error);

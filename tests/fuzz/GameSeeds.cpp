@@ -9,6 +9,7 @@
 #include "foundation/EmbeddedSettings.h"
 #include "foundation/OsMessage.h"
 #include "game/GameLayout.h"
+#include "game/PayTable.h"
 #include "game/SavedGame.h"
 #include "tests/text/TinyFont.h"
 
@@ -39,12 +40,24 @@ Bytes SavedGameSeed(uint8_t optionsShape, const Bytes& options, const SAVED_GAME
   return seed;
 }
 
-SAVED_GAME Game(uint32_t state, uint32_t credits, uint32_t bet, uint8_t firstDeal, uint8_t holds) {
-  SAVED_GAME game = {state, credits, bet, 0, firstDeal, {0.1f, -0.2f, 0.3f, -0.4f, 0.5f}, {}};
+SAVED_GAME Game(uint32_t state, uint32_t credits, uint32_t bet, uint8_t firstDeal, uint8_t holds,
+                uint32_t win = 0) {
+  SAVED_GAME game = {state, credits, bet, win, firstDeal, {0.1f, -0.2f, 0.3f, -0.4f, 0.5f}, {}};
   for (uint32_t i = 0; i < HAND_SIZE; i++) {
     const uint8_t hold = static_cast<uint8_t>((holds >> i) & 1);
     game.m_tabCard[i] = {0.02f * static_cast<float>(i), hold, static_cast<uint8_t>(3 * i),
                          static_cast<uint8_t>(i % CARD_SUITS)};
+  }
+  return game;
+}
+
+// A royal flush held at bet 5 and paid, at the most credits a game holds.
+SAVED_GAME PaidResult() {
+  SAVED_GAME game = Game(GAME_STATE_RESULT, MAX_CREDITS, MAX_BET, 1, 0x1F, LARGEST_PAY);
+  const uint8_t values[HAND_SIZE] = {9, 10, 11, 12, 0};
+  for (uint32_t i = 0; i < HAND_SIZE; i++) {
+    game.m_tabCard[i].m_bValue = values[i];
+    game.m_tabCard[i].m_bSuit = SUIT_PIC;
   }
   return game;
 }
@@ -124,6 +137,7 @@ std::vector<GAME_SEED> Seeds() {
       {"saved_game", "result", SavedGameSeed(2, {9, 1}, Game(GAME_STATE_RESULT, 240, 5, 0, 0))},
       {"saved_game", "bet", SavedGameSeed(0x80, {}, Game(GAME_STATE_BET, 4, 2, 1, 0))},
       {"saved_game", "discard", SavedGameSeed(0, {}, Game(GAME_STATE_DISCARD, 0, 1, 0, 3))},
+      {"saved_game", "paid", SavedGameSeed(1, {LANGUAGE_FR}, PaidResult())},
       {"hand_over", "address", Text("00093824992239872")},
       {"hand_over", "largest", Text("18446744073709551615")},
       {"hand_over", "too-large", Text("18446744073709551616")},

@@ -9,7 +9,7 @@
 #include "foundation/Clock.h"
 #include "foundation/EmbeddedSettings.h"
 #include "foundation/ResPacker.h"
-#include "tests/engine3d/EngineFakes.h"
+#include "tests/support/FakeEngine.h"
 #include "tests/game/TouchMessage.h"
 
 namespace {

@@ -1,5 +1,5 @@
 #pragma once
-// The game loaded on the back-end without graphics of tests/engine3d/EngineFakes.h: the embedded
+// The game loaded on the back-end without graphics of tests/support/FakeEngine.h: the embedded
 // engine settings, application settings of the caller's choice, a package with an empty entry
 // for every picture those settings name, and a clock that advances 1/30 s per frame.
 

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "foundation/Angles.h"
 #include "game/GameLayout.h"
+#include "tests/game/CardNotation.h"
 #include "tests/game/LoadedGameFixture.h"
 
 namespace {
@@ -42,6 +44,9 @@ constexpr int32_t PULSE_FRAMES = 110;
 // The win line, in the landscape view.
 constexpr ViewPoint WIN_AREA_FIRST = {240.0f, 44.0f};
 constexpr ViewPoint WIN_AREA_LAST = {400.0f, 80.0f};
+// The prompt or the hand's rank, in the landscape view.
+constexpr ViewPoint PROMPT_AREA_FIRST = {170.0f, 4.0f};
+constexpr ViewPoint PROMPT_AREA_LAST = {310.0f, 26.0f};
 
 struct Channels {
   int32_t r, g, b;
@@ -479,6 +484,55 @@ TEST_F(GameDrawTest, OpenDialogShowsOnlyItsBoxOverTheCapturedTable) {
   Frame();
   EXPECT_FALSE(IsRed(Pixel(backX, backY)));
   EXPECT_EQ(CountAround(CHIP_CENTRE[0].x, CHIP_CENTRE[0].y, 4.0f, IsRed), 0);
+}
+
+// The last credit lost, with every card held or after a draw: the game-over box fades in over
+// the hand that lost as the result shows it (its rank, no held markers, the cards in place,
+// New hand lit and Deal dimmed), not over the frame shown before.
+TEST_F(GameDrawTest, GameOverBoxFadesInOverTheHandThatLost) {
+  const struct {
+    const char* name;
+    std::vector<uint32_t> holds;
+  } cases[] = {{"every card held", {0, 1, 2, 3, 4}}, {"the last card drawn", {0, 1, 2, 3}}};
+  // Whatever replaces the king, no hand pays.
+  const char* const hand = "2C 4D 7H 9S KC";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    UnloadWorld();
+    Prepare(BuiltPackage());
+    LoadToTable();
+    m_world->m_dwCredits = 1;
+    DealToHold();
+    ASSERT_EQ(m_world->m_dwCredits, 0u);
+    SetHand(m_world->m_tabCard, hand);
+    memset(m_world->m_tabCardUsed, 0, sizeof(m_world->m_tabCardUsed));
+    for (const CARD_ITEM& card : m_world->m_tabCard) {
+      m_world->m_tabCardUsed[CardIndex(card.m_bValue, card.m_bSuit)] = 1;
+    }
+    for (uint32_t card : c.holds) TapCard(card);
+    TapButton(BUTTON_DEAL);
+    for (int i = 0; i < 200 && m_world->m_dwGameState != GAME_STATE_GAME_OVER; i++) Frame();
+    ASSERT_EQ(m_world->m_dwGameState, GAME_STATE_GAME_OVER);
+    ASSERT_EQ(m_world->m_dwDialog, DIALOG_GAME_OVER);
+    Frames(20);
+
+    // The rank's text, dimmed with the backdrop.
+    EXPECT_GE(CountInView(PROMPT_AREA_FIRST, PROMPT_AREA_LAST,
+                          [](uint16_t pixel) {
+                            const Channels c = Split(pixel);
+                            return c.r >= 90 && c.g >= 90 && c.b >= 90;
+                          }),
+              30);
+    // The first and the last card lie beside the box.
+    for (const uint32_t card : {0u, 4u}) {
+      EXPECT_FALSE(IsRed(CardPixel(card, MARKER_DX, MARKER_DY))) << "card " << card;
+      EXPECT_TRUE(IsFelt(CardPixel(card, RAISED_EDGE))) << "card " << card;
+    }
+    const auto shine = [this](uint8_t button) {
+      return MeanBrightness(BUTTON_CENTRE[button].x, BUTTON_CENTRE[button].y, 5.0f, 5.0f);
+    };
+    EXPECT_GT(shine(BUTTON_NEWHAND), 2 * shine(BUTTON_DEAL));
+  }
 }
 
 }  // namespace

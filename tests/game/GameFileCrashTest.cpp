@@ -1,6 +1,7 @@
 // The saved game and the options survive the process: a child saving them over and over is
-// killed at random moments and every file left is the old or the new one, whole; on a full disk
-// (a file-size limit) a save fails, the old files stay and the game plays on.
+// killed at random moments and every file left is the old or the new one, whole, and the
+// temporary files of the saves it cut short go with the next save; on a full disk (a file-size
+// limit) a save fails, the old files stay and the game plays on.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -8,15 +9,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <iterator>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "foundation/Random.h"
 #include "game/CBrivantaWorld.h"
 #include "tests/support/FileContents.h"
+#include "tests/support/FolderEntries.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -51,7 +53,7 @@ constexpr GAME_CONTENT CONTENTS[2] = {
     {GAME_STATE_RESULT,
      240,
      5,
-     20,
+     10,
      0,
      LANGUAGE_IT,
      {{12, 2, 0}, {12, 1, 1}, {3, 0, 0}, {3, 1, 1}, {7, 2, 0}}},
@@ -83,7 +85,8 @@ void Save(const std::string& folder, const GAME_CONTENT& content) {
   world.SaveOptions();
 }
 
-bool Exists(const std::string& path) { return std::ifstream(path).good(); }
+// What the folder holds once every save has ended.
+const std::set<std::string> SAVED_NAMES = {"options", "savegame"};
 
 // The files each content saves to, read back.
 struct SAVED_FILES {
@@ -144,6 +147,7 @@ class GameFileCrash : public ::testing::Test {
 TEST_F(GameFileCrash, AKillLeavesTheOldOrTheNewFiles) {
   std::mt19937 delays(SEED);
   int seen[2][2] = {};  // [file][content]
+  int cutShort = 0;     // kills that left a temporary file
   for (int round = 0; round < KILLS; round++) {
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
@@ -168,6 +172,10 @@ TEST_F(GameFileCrash, AKillLeavesTheOldOrTheNewFiles) {
     ASSERT_GE(options, 0) << "kill " << round << ": options of " << files.m_options.size()
                           << " bytes";
     ASSERT_TRUE(Readable()) << "kill " << round;
+    // The child's own saves removed what earlier kills left: at most the one it was writing.
+    const size_t names = FolderEntries(m_dir.Path()).size();
+    ASSERT_LE(names, SAVED_NAMES.size() + 2) << "kill " << round;
+    cutShort += names > SAVED_NAMES.size();
     ++seen[0][game];
     ++seen[1][options];
   }
@@ -176,6 +184,9 @@ TEST_F(GameFileCrash, AKillLeavesTheOldOrTheNewFiles) {
     EXPECT_GT(file[0], 0);
     EXPECT_GT(file[1], 0);
   }
+  EXPECT_GT(cutShort, 0);
+  Save(m_dir.Path(), CONTENTS[0]);
+  EXPECT_EQ(FolderEntries(m_dir.Path()), SAVED_NAMES);
 }
 
 // A file-size limit of limit bytes; the options (one byte) fit from one byte on.
@@ -240,8 +251,7 @@ TEST_F(GameFileCrash, AFullDiskKeepsTheOldFilesAndTheGameGoesOn) {
     EXPECT_EQ(files.m_game, m_saved[0].m_game);
     EXPECT_EQ(files.m_options, m_saved[disk.m_bOptionsFit ? 1 : 0].m_options);
     EXPECT_TRUE(Readable());
-    EXPECT_FALSE(Exists(m_dir.File("savegame.tmp")));
-    EXPECT_FALSE(Exists(m_dir.File("options.tmp")));
+    EXPECT_EQ(FolderEntries(m_dir.Path()), SAVED_NAMES);
   }
 }
 

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -10,14 +14,23 @@
 #include <set>
 #include <vector>
 
+#include "game/PayTable.h"
 #include "tests/game/CardNotation.h"
 #include "tests/game/GameWorldFixture.h"
 #include "tests/support/FileContents.h"
+#include "tests/support/FolderEntries.h"
+#include "tests/support/NoFreeDescriptor.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+
+uint32_t U32At(const Bytes& bytes, size_t offset) {
+  uint32_t value = 0;
+  for (size_t i = 0; i < 4; ++i) value |= uint32_t{bytes[offset + i]} << (8 * i);
+  return value;
+}
 
 bool Exists(const std::string& path) {
   struct stat info;
@@ -136,6 +149,17 @@ TEST_F(GameFiles, RestoresSavedGamesExactly) {
        SavedGameFixture().Head(GAME_STATE_BET, 99, 1, 0, 1).Cards("AH AH AH AH AH", NO_HOLDS),
        STRING_PLACE_BET,
        {1, 1, 1, 0}},
+      // Every card held: the draw went straight to the result, the first deal never ended.
+      {"royal flush held at the most credits",
+       SavedGameFixture()
+           .Head(GAME_STATE_RESULT, MAX_CREDITS, 5, 4000, 1)
+           .Cards("TH JH QH KH AH", ALL_HELD),
+       STRING_ROYAL_FLUSH,
+       {0, 0, 0, 1}},
+      {"discard",
+       SavedGameFixture().Head(GAME_STATE_DISCARD, 4, 1, 0, 0).Cards("AS 7D AH 2C 9S", holds),
+       STRING_NONE,
+       {0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -145,10 +169,10 @@ TEST_F(GameFiles, RestoresSavedGamesExactly) {
     ASSERT_EQ(world.LoadGame(), RESULT_OK);
 
     const Bytes& b = c.file.bytes;
-    EXPECT_EQ(world.m_dwGameState, b[0]);
-    EXPECT_EQ(world.m_dwCredits, b[4]);
-    EXPECT_EQ(world.m_dwBet, b[8]);
-    EXPECT_EQ(world.m_dwWin, b[12]);
+    EXPECT_EQ(world.m_dwGameState, U32At(b, 0));
+    EXPECT_EQ(world.m_dwCredits, U32At(b, 4));
+    EXPECT_EQ(world.m_dwBet, U32At(b, 8));
+    EXPECT_EQ(world.m_dwWin, U32At(b, 12));
     EXPECT_EQ(world.m_bFirstDeal, b[16]);
     EXPECT_EQ(world.m_bFreshGame, 0);
     EXPECT_EQ(world.m_bReplay, 0);
@@ -239,6 +263,38 @@ TEST_F(GameFiles, DamagedSavedGamesAreRefusedAndChangeNothing) {
        [](Bytes& b) {
          b[0] = GAME_STATE_RESULT;
          b[4] = 0;
+       }},
+      // Credits that a bet and a royal flush at bet 5 would carry past 32 bits.
+      {"credits past their limit",
+       [](Bytes& b) {
+         b = SavedGameFixture().Head(GAME_STATE_HOLD, MAX_CREDITS + 1, 5, 0, 1)
+                 .Cards("TH JH QH KH AH", ALL_HELD).bytes;
+       }},
+      {"4,294,967,000 credits and a royal flush held",
+       [](Bytes& b) {
+         b = SavedGameFixture().Head(GAME_STATE_HOLD, 4294967000u, 5, 0, 1)
+                 .Cards("TH JH QH KH AH", ALL_HELD).bytes;
+       }},
+      // The first deal ends at the draw: never before holding, always before discarding.
+      {"holding after the draw", [](Bytes& b) { b[16] = 0; }},
+      {"discarding before the draw", [](Bytes& b) { b[0] = GAME_STATE_DISCARD; }},
+      // Only a result holds a win, the pay of its hand at its bet, paid into its credits.
+      {"a win before the result",
+       [](Bytes& b) { SavedGameFixture f{b}; b = f.U32(12, 4278190080u).bytes; }},
+      {"a result with another win than its hand's",
+       [](Bytes& b) {
+         b = SavedGameFixture().Head(GAME_STATE_RESULT, 110, 5, 11, 0)
+                 .Cards("4C 4D 9H 9S KC", NO_HOLDS).bytes;
+       }},
+      {"a result with no win for a paying hand",
+       [](Bytes& b) {
+         b = SavedGameFixture().Head(GAME_STATE_RESULT, 110, 5, 0, 0)
+                 .Cards("4C 4D 9H 9S KC", NO_HOLDS).bytes;
+       }},
+      {"a result with fewer credits than its win",
+       [](Bytes& b) {
+         b = SavedGameFixture().Head(GAME_STATE_RESULT, 9, 5, 10, 0)
+                 .Cards("4C 4D 9H 9S KC", NO_HOLDS).bytes;
        }},
   };
   for (const Case& c : cases) {
@@ -343,16 +399,16 @@ TEST_F(GameFiles, FailedWriteKeepsTheOldFile) {
       SavedGameFixture().Head(GAME_STATE_HOLD, 7, 1, 0, 1).Cards("AS 7D AH 2C 9S", NO_HOLDS).bytes;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string temp = c.path + ".tmp";
     WriteFileBytes(c.path, old);
-    ASSERT_EQ(mkdir(temp.c_str(), 0700), 0);
-    c.write();
+    {
+      const NoFreeDescriptor noTemporary;
+      c.write();
+    }
     EXPECT_EQ(ReadFileBytes(c.path), old);
 
-    ASSERT_EQ(rmdir(temp.c_str()), 0);
     c.write();
     EXPECT_NE(ReadFileBytes(c.path), old);
-    EXPECT_FALSE(Exists(temp));
+    EXPECT_FALSE(HoldsTemporaryOf(c.path));
   }
 }
 
@@ -370,6 +426,96 @@ TEST_F(GameFiles, DataFolderWithOrWithoutSeparator) {
   EXPECT_EQ(unset.SetDataFolder(std::string(MAX_PATH_LENGTH, 'd').c_str()), RESULT_FAILED);
   EXPECT_EQ(unset.LoadOptions(), RESULT_FAILED);
   EXPECT_EQ(unset.IsValidSavedGame(), RESULT_FAILED);
+}
+
+// The player's files, refused for what they hold or not read at all. A refused file is written
+// over at exit; one that is there but could not be read is kept by every save of the run, each
+// with a trace line, and the saves report it.
+TEST_F(GameFiles, AFileThereButUnreadIsNeverReplaced) {
+  enum class Fault { DAMAGED, NO_ACCESS, DIRECTORY };
+  const struct {
+    const char* name;
+    Fault fault;
+  } cases[] = {
+      {"damaged", Fault::DAMAGED},
+      // As root a mode does not stop a read: the reads and saves run as an ordinary user.
+      {"mode 000", Fault::NO_ACCESS},
+      {"a directory in its place", Fault::DIRECTORY},
+  };
+  constexpr uid_t ORDINARY_USER = 65534;
+  const Bytes oldGame =
+      SavedGameFixture().Head(GAME_STATE_HOLD, 97, 3, 0, 1).Cards("AS 7D AH 2C 9S", NO_HOLDS).bytes;
+  const std::string trace = dir.File("log.txt");
+  snprintf(world.GetSharedInfos()->m_szTraceFile, MAX_PATH_LENGTH, "%s", trace.c_str());
+  ASSERT_EQ(chmod(dir.Path().c_str(), 0777), 0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool kept = c.fault != Fault::DAMAGED;
+    for (const std::string& path : {OptionsPath(), SavePath()}) std::filesystem::remove_all(path);
+    WriteFileBytes(trace, {});
+    ASSERT_EQ(chmod(trace.c_str(), 0666), 0);
+    switch (c.fault) {
+      case Fault::DAMAGED:
+        WriteFileBytes(OptionsPath(), {9});
+        WriteFileBytes(SavePath(), Bytes(oldGame.begin(), oldGame.end() - 1));
+        break;
+      case Fault::NO_ACCESS:
+        WriteFileBytes(OptionsPath(), {LANGUAGE_IT});
+        WriteFileBytes(SavePath(), oldGame);
+        ASSERT_EQ(chmod(OptionsPath().c_str(), 0), 0);
+        ASSERT_EQ(chmod(SavePath().c_str(), 0), 0);
+        break;
+      case Fault::DIRECTORY:
+        ASSERT_EQ(mkdir(OptionsPath().c_str(), 0700), 0);
+        ASSERT_EQ(mkdir(SavePath().c_str(), 0700), 0);
+        break;
+    }
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (c.fault == Fault::NO_ACCESS && geteuid() == 0 &&
+          (setgid(ORDINARY_USER) != 0 || setuid(ORDINARY_USER) != 0))
+        _exit(0xFF);
+      // Which of the reads and the saves failed, one bit each.
+      world.m_bLanguage = LANGUAGE_DE;
+      int failed = world.LoadOptions() < 0 ? 1 : 0;
+      failed |= world.IsValidSavedGame() < 0 ? 2 : 0;
+      world.DoGameButton(BUTTON_BET);
+      world.EraseSavedGame();
+      failed |= world.SaveOptions() < 0 ? 4 : 0;
+      failed |= world.SaveGame() < 0 ? 8 : 0;
+      _exit(failed);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), kept ? 1 | 2 | 4 | 8 : 1 | 2);
+
+    const std::string lines = ReadFileText(trace);
+    for (const char* save : {"SaveOptions", "EraseSavedGame", "SaveGame"}) {
+      const std::string path = std::string(save) == "SaveOptions" ? OptionsPath() : SavePath();
+      const std::string line = std::string("# CBrivantaWorld::") + save +
+                               " kept a file it could not read! (\"" + path + "\")\n";
+      EXPECT_EQ(lines.find(line) != std::string::npos, kept) << lines;
+    }
+    switch (c.fault) {
+      case Fault::DAMAGED:
+        EXPECT_EQ(ReadFileBytes(OptionsPath()), Bytes{LANGUAGE_DE});
+        EXPECT_EQ(world.IsValidSavedGame(), RESULT_OK);
+        break;
+      case Fault::NO_ACCESS:
+        ASSERT_EQ(chmod(OptionsPath().c_str(), 0600), 0);
+        ASSERT_EQ(chmod(SavePath().c_str(), 0600), 0);
+        EXPECT_EQ(ReadFileBytes(OptionsPath()), Bytes{LANGUAGE_IT});
+        EXPECT_EQ(ReadFileBytes(SavePath()), oldGame);
+        break;
+      case Fault::DIRECTORY:
+        EXPECT_TRUE(std::filesystem::is_directory(OptionsPath()));
+        EXPECT_TRUE(std::filesystem::is_directory(SavePath()));
+        break;
+    }
+  }
 }
 
 }  // namespace

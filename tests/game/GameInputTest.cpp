@@ -399,6 +399,10 @@ TEST_F(GameInput, AFingerPressesOnceUntilItIsLifted) {
        {OS_MESSAGE_MOUSE_MOVE, {OnBet(0), OnBet(1)}, 3}},
       // Its release was lost.
       {{OS_MESSAGE_MOUSE_DOWN, {OnBet(0)}, 1}, {OS_MESSAGE_MOUSE_DOWN, {OnBet(0)}, 2}},
+      // Released at no finite point: a release needs none.
+      {{OS_MESSAGE_MOUSE_DOWN, {OnBet(0)}, 1},
+       {OS_MESSAGE_MOUSE_UP, {{0, NA_N, INF}}, 1},
+       {OS_MESSAGE_MOUSE_MOVE, {OnBet(0)}, 2}},
       // No such event: the finger stays unknown.
       {{3, {OnBet(0)}, 0}, {OS_MESSAGE_MOUSE_MOVE, {OnBet(0)}, 1}},
   };

@@ -1,8 +1,10 @@
 // Loading and unloading the game from the package the build writes.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <new>
@@ -384,6 +386,89 @@ TEST_F(GameLoad, UnloadSavesTheOptionsAndTheGameOnlyOnce) {
     EXPECT_EQ(Occurrences(trace, TEXTURE_LEAK_LINE), 1u) << trace;
     EXPECT_EQ(Occurrences(trace, OBJECT_LEAK_LINE), 0u) << trace;
   }
+}
+
+// Saves that fail at exit (a directory put in the file's place after Load) keep what is there,
+// each with a trace line, and are reported apart from Unload's result.
+TEST_F(GameLoad, FailedSavesAtUnloadAreTracedAndReported) {
+  enum class Left { OLD_FILE, EMPTY_FILE };
+  const struct {
+    const char* name;
+    bool optionsBlocked;  // a directory put in the file's place after Load
+    bool gameBlocked;
+    bool restoreOpen;     // the restore question is left open
+    uint32_t failed;
+    Left game;  // what is left in the saved game's place when it is not blocked
+  } cases[] = {
+      {"every save made", false, false, false, 0, Left::EMPTY_FILE},
+      {"the options", true, false, false, SAVE_FAILED_OPTIONS, Left::EMPTY_FILE},
+      {"the saved game", false, true, false, SAVE_FAILED_GAME, Left::OLD_FILE},
+      {"both", true, true, false, SAVE_FAILED_OPTIONS | SAVE_FAILED_GAME, Left::OLD_FILE},
+      {"the options, the restore question open", true, false, true, SAVE_FAILED_OPTIONS,
+       Left::OLD_FILE},
+  };
+  const std::string optionsLine =
+      "# CBrivantaWorld::SaveOptions failed! (\"" + OptionsPath() + "\")\n";
+  const std::string gameLine = "# CBrivantaWorld::SaveGame failed! (\"" + SavePath() + "\")\n";
+  const auto block = [](const std::string& path) {
+    std::remove(path.c_str());
+    return mkdir(path.c_str(), 0700) == 0;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PrepareCounted(BuiltPackage());
+    WritePlayersFiles();
+    ASSERT_EQ(LoadWorld(), RESULT_OK) << TraceText();
+    if (!c.restoreOpen) AnswerDialog(1);
+    m_world->m_bLanguage = LANGUAGE_DE;
+    ASSERT_TRUE(!c.optionsBlocked || block(OptionsPath()));
+    ASSERT_TRUE(!c.gameBlocked || block(SavePath()));
+    EXPECT_EQ(UnloadWorld(), RESULT_OK);
+    EXPECT_EQ(m_world->GetFailedSaves(), c.failed);
+
+    const std::string trace = TraceText();
+    EXPECT_EQ(Occurrences(trace, optionsLine), c.optionsBlocked ? 1u : 0u) << trace;
+    EXPECT_EQ(Occurrences(trace, gameLine), c.gameBlocked ? 1u : 0u) << trace;
+    if (c.optionsBlocked) {
+      EXPECT_TRUE(std::filesystem::is_directory(OptionsPath()));
+    } else {
+      EXPECT_EQ(ReadFileBytes(OptionsPath()), std::vector<uint8_t>{LANGUAGE_DE});
+    }
+    if (c.gameBlocked) {
+      EXPECT_TRUE(std::filesystem::is_directory(SavePath()));
+    } else if (c.game == Left::OLD_FILE) {
+      EXPECT_EQ(ReadFileBytes(SavePath()), HeldGameBytes());
+    } else {
+      EXPECT_TRUE(ReadFileBytes(SavePath()).empty());
+      EXPECT_TRUE(std::filesystem::is_regular_file(SavePath()));
+    }
+    std::filesystem::remove_all(OptionsPath());
+    std::filesystem::remove_all(SavePath());
+  }
+}
+
+// The player's files in place but not readable (directories here): no restore question, and at
+// exit both are kept, each with a trace line saying why, and both saves are reported.
+TEST_F(GameLoad, FilesThatCouldNotBeReadAreKeptAtUnload) {
+  PrepareCounted(BuiltPackage());
+  ASSERT_EQ(mkdir(OptionsPath().c_str(), 0700), 0);
+  ASSERT_EQ(mkdir(SavePath().c_str(), 0700), 0);
+  ASSERT_EQ(LoadWorld(), RESULT_OK) << TraceText();
+  EXPECT_EQ(m_world->m_dwDialog, DIALOG_NONE);
+  Tap(160.0f, 240.0f);  // dismisses the help
+  TapButton(BUTTON_BET);
+  EXPECT_EQ(UnloadWorld(), RESULT_OK);
+  EXPECT_EQ(m_world->GetFailedSaves(), SAVE_FAILED_OPTIONS | SAVE_FAILED_GAME);
+  const std::string trace = TraceText();
+  EXPECT_EQ(Occurrences(trace, "# CBrivantaWorld::SaveOptions kept a file it could not read! (\"" +
+                                   OptionsPath() + "\")\n"),
+            1u)
+      << trace;
+  EXPECT_EQ(Occurrences(trace, "# CBrivantaWorld::SaveGame kept a file it could not read! (\"" +
+                                   SavePath() + "\")\n"),
+            1u)
+      << trace;
+  EXPECT_EQ(Occurrences(trace, "failed! (\"" + m_dir.Path()), 0u) << trace;
 }
 
 }  // namespace

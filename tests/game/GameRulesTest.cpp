@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/PayTable.h"
 #include "tests/game/CardNotation.h"
 #include "tests/game/GameWorldFixture.h"
 #include "text/CVelmorMessage.h"
@@ -163,6 +164,11 @@ TEST_F(GameRules, PayoutAndGameOver) {
       {1, false, "JC JD 3H 7S 9C", GAME_STATE_RESULT, 1, 1, DIALOG_NONE, STRING_JACKS_OR_BETTER},
       {1, false, "2C 4D 6H 8S TC", GAME_STATE_GAME_OVER, 0, 0, DIALOG_GAME_OVER, STRING_NOTHING},
       {5, true, "TC TD 3H 7S 9C", GAME_STATE_GAME_OVER, 0, 0, DIALOG_GAME_OVER, STRING_NOTHING},
+      // The credits stop at their limit; past it a pay adds nothing, and never wraps.
+      {MAX_CREDITS, true, "TH JH QH KH AH", GAME_STATE_RESULT, 4000, MAX_CREDITS, DIALOG_NONE,
+       STRING_ROYAL_FLUSH},
+      {4294967000u, true, "TH JH QH KH AH", GAME_STATE_RESULT, 4000, 4294966995u, DIALOG_NONE,
+       STRING_ROYAL_FLUSH},
   };
   for (const Case& c : cases) {
     world.InitGameState(true);

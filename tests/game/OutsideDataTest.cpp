@@ -1,5 +1,6 @@
 // What the game takes from outside, read at its edges: a picture named by a settings reader that
-// reads every key as its default, and a saved game that cannot be played on.
+// reads every key as its default, a saved game that cannot be played on, and files that are no
+// regular files.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include "game/CBrivantaWorld.h"
 #include "game/SavedGame.h"
 #include "game/TextureFromParam.h"
+#include "tests/support/SpecialFiles.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -74,6 +76,17 @@ TEST(OutsideData, ABettingGameWithNeitherCreditNorBetIsNotOffered) {
   // Restored anyway, it deals a hand that nothing was bet on.
   world.LoadGame();
   EXPECT_FALSE(world.m_dwGameState == GAME_STATE_DEAL && world.m_dwBet == 0);
+}
+
+TEST(OutsideData, OptionsAndASavedGameThatAreNoRegularFilesAreMissing) {
+  ForEachSpecialFile("options", [](const SPECIAL_FILE& special, const TempDir& dir,
+                                   const std::string&) {
+    ASSERT_TRUE(special.m_pfnMake(dir.File("savegame")));
+    CBrivantaWorld world;
+    ASSERT_EQ(world.SetDataFolder(dir.Path().c_str()), RESULT_OK);
+    EXPECT_LT(world.LoadOptions(), 0);
+    EXPECT_LT(world.IsValidSavedGame(), 0);
+  });
 }
 
 }  // namespace

@@ -2,48 +2,76 @@
 // own reading gives, and nothing for a picture that cannot be read.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
-#include <fstream>
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine3d/C3DTexture.h"
 #include "foundation/CUtilsParametersStatic.h"
 #include "foundation/CWorld.h"
 #include "foundation/EmbeddedSettings.h"
 #include "foundation/ResPacker.h"
 #include "game/CPicturePrefetch.h"
+#include "tests/game/ReadPicture.h"
+#include "tests/support/AddressSpace.h"
+#include "tests/support/FileContents.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
-// What a texture's reader hands to its upload.
-class CReadPicture : public C3DTexture {
- public:
-  int32_t MakeTextureFromRaw(uint16_t width, uint16_t height, uint8_t bitsPerPixel,
-                             const void* pixels, uint32_t, const char* name) override {
-    m_wWidth = width;
-    m_wHeight = height;
-    m_bBitsPerPixel = bitsPerPixel;
-    const uint8_t* const bytes = static_cast<const uint8_t*>(pixels);
-    m_pixels.assign(bytes, bytes + size_t{width} * height * (bitsPerPixel / 8u));
-    return C3DTexture::MakeTextureFromRaw(width, height, bitsPerPixel, pixels, 0, name);
+using Bytes = std::vector<uint8_t>;
+
+// An entry's size as a package claims it, little-endian.
+constexpr uint32_t HUGE_SIZE = 0xFFFFFF00u;
+
+// A package of one entry that announces size bytes and holds data.
+Bytes PackageOf(const std::string& name, uint32_t size, const Bytes& data) {
+  Bytes bytes;
+  for (uint32_t field : {size, static_cast<uint32_t>(name.size())}) {
+    for (int i = 0; i < 4; i++) bytes.push_back(static_cast<uint8_t>(field >> (8 * i)));
   }
-  std::vector<uint8_t> m_pixels;
-};
+  bytes.insert(bytes.end(), name.begin(), name.end());
+  bytes.insert(bytes.end(), data.begin(), data.end());
+  return bytes;
+}
 
 class PicturePrefetch : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(m_world.SetParameters(&m_engine, &m_appli, nullptr, BRIVANTA_PACKAGE_PATH,
-                                    eGetResPacker, nullptr),
+  void SetUp() override { UsePackage(BRIVANTA_PACKAGE_PATH); }
+  void UsePackage(const std::string& package) {
+    m_world = std::make_unique<CWorld>();
+    ASSERT_EQ(m_world->SetParameters(&m_engine, &m_appli, nullptr, package.c_str(), eGetResPacker,
+                                     nullptr),
               RESULT_OK);
   }
-  SHARED_INFOS* Shared() const { return m_world.GetSharedInfos(); }
+  SHARED_INFOS* Shared() const { return m_world->GetSharedInfos(); }
+
+  // The prefetched picture of setting is the one the package's own reading gives.
+  void ExpectAsTheLoadingReadsIt(const CPicturePrefetch& prefetch, const PICTURE_SETTING& setting) {
+    SCOPED_TRACE(setting.m_pszKey);
+    const PREFETCHED_PICTURE* const picture = prefetch.Find(setting);
+    ASSERT_NE(picture, nullptr);
+    char name[MAX_PATH_LENGTH];
+    m_appli.ReadString(setting.m_pszSection, setting.m_pszKey, setting.m_pszDefault, name,
+                       sizeof(name));
+    CReadPicture read;
+    ASSERT_EQ(eGetResPacker(name, &Shared()->m_resPacker), RESULT_OK);
+    ASSERT_EQ(read.LoadTextureFromPacker(&Shared()->m_resPacker, 0), RESULT_OK);
+    EXPECT_STREQ(picture->m_szEntry, read.m_szName);
+    EXPECT_EQ(picture->m_wWidth, read.m_wWidth);
+    EXPECT_EQ(picture->m_wHeight, read.m_wHeight);
+    EXPECT_EQ(picture->m_bBitsPerPixel, read.m_bBitsPerPixel);
+    const uint8_t* const pixels = picture->m_pPixels.get();
+    EXPECT_EQ(Bytes(pixels, pixels + read.m_pixels.size()), read.m_pixels);
+  }
 
   CUtilsParametersStatic m_engine{GetEngineSettingsText(), GetEngineSettingsLength()};
   CUtilsParametersStatic m_appli{GetAppliSettingsText(), GetAppliSettingsLength()};
-  CWorld m_world;
+  std::unique_ptr<CWorld> m_world;
+  TempDir m_dir;
 };
 
 TEST_F(PicturePrefetch, DecodesWhatThePackageReadingGives) {
@@ -56,22 +84,8 @@ TEST_F(PicturePrefetch, DecodesWhatThePackageReadingGives) {
   CPicturePrefetch prefetch;
   prefetch.Start(Shared(), settings);
   prefetch.Finish();
-  for (size_t i = 0; i < 2; i++) {
-    SCOPED_TRACE(settings[i].m_pszKey);
-    const PREFETCHED_PICTURE* const picture = prefetch.Find(settings[i]);
-    ASSERT_NE(picture, nullptr);
-    char name[MAX_PATH_LENGTH];
-    m_appli.ReadString(settings[i].m_pszSection, settings[i].m_pszKey, settings[i].m_pszDefault,
-                       name, sizeof(name));
-    CReadPicture read;
-    ASSERT_EQ(eGetResPacker(name, &Shared()->m_resPacker), RESULT_OK);
-    ASSERT_EQ(read.LoadTextureFromPacker(&Shared()->m_resPacker, 0), RESULT_OK);
-    EXPECT_STREQ(picture->m_szEntry, read.m_szName);
-    EXPECT_EQ(picture->m_wWidth, read.m_wWidth);
-    EXPECT_EQ(picture->m_wHeight, read.m_wHeight);
-    EXPECT_EQ(picture->m_bBitsPerPixel, read.m_bBitsPerPixel);
-    EXPECT_EQ(picture->m_pixels, read.m_pixels);
-  }
+  ExpectAsTheLoadingReadsIt(prefetch, settings[0]);
+  ExpectAsTheLoadingReadsIt(prefetch, settings[1]);
   EXPECT_EQ(prefetch.Find(settings[2]), nullptr);
   EXPECT_EQ(prefetch.Find(settings[3]), nullptr);
   EXPECT_EQ(prefetch.Find({"GENERAL", "NEVER_ASKED", "background.jpg"}), nullptr);
@@ -79,21 +93,57 @@ TEST_F(PicturePrefetch, DecodesWhatThePackageReadingGives) {
   EXPECT_EQ(prefetch.Find(settings[0]), nullptr);
 }
 
-TEST_F(PicturePrefetch, APictureThatDoesNotDecodeIsLeftToTheLoading) {
-  // A package whose only entry is a picture cut short.
-  TempDir dir;
-  const std::string package = dir.File("bad.res.pak");
-  const char bad[] = {4, 0, 0, 0, 5, 0, 0, 0, 'x', '.', 'p', 'n', 'g', '\x89', 'P', 'N', 'G'};
-  std::ofstream(package, std::ios::binary).write(bad, sizeof(bad));
-  CWorld world;
-  ASSERT_EQ(world.SetParameters(&m_engine, &m_appli, nullptr, package.c_str(), eGetResPacker,
-                                nullptr),
+// The last entry of a package claims far more bytes than the file holds: what the file holds is
+// read, as the loading reads it, and a whole picture in it still decodes.
+TEST_F(PicturePrefetch, AnEntryIsReadOnlyAsFarAsThePackageHoldsIt) {
+  const PICTURE_SETTING setting = {"GENERAL", "CARD_HOLD_TEXTURE_FILE_NAME", "CardHold.png"};
+  PACKAGE_ENTRY picture;
+  ASSERT_EQ(eGetResPacker("CardHold.png", &Shared()->m_resPacker), RESULT_OK);
+  ASSERT_EQ(ReadPackageEntry(Shared()->m_resPacker.m_pFile, Shared()->m_resPacker.m_dwSize,
+                             &picture),
             RESULT_OK);
+  const uint8_t* const bytes = picture.m_pBytes.get();
+  const std::string package = m_dir.File("claims.res.pak");
+  WriteFileBytes(package, PackageOf("CardHold.png", HUGE_SIZE, Bytes(bytes, bytes + picture.m_dwSize)));
+  UsePackage(package);
   CPicturePrefetch prefetch;
-  const PICTURE_SETTING setting = {"GENERAL", "NO_SUCH_KEY", "x.png"};
-  prefetch.Start(world.GetSharedInfos(), {setting});
+  prefetch.Start(Shared(), {setting});
   prefetch.Finish();
-  EXPECT_EQ(prefetch.Find(setting), nullptr);
+  ExpectAsTheLoadingReadsIt(prefetch, setting);
+}
+
+// Pictures the loading cannot read either are not decoded, and a size the package announces is
+// never reserved beyond what the file holds: a gigabyte more address space is plenty.
+TEST_F(PicturePrefetch, APictureThatDoesNotDecodeIsLeftToTheLoading) {
+  const Bytes cutPicture = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H'};
+  const struct {
+    const char* name;
+    Bytes package;
+  } cases[] = {
+      {"a picture cut short in a whole entry", PackageOf("x.png", 14, cutPicture)},
+      {"an entry cut short", PackageOf("x.png", 20, cutPicture)},
+      // 27 bytes in all.
+      {"an entry claiming 0xFFFFFF00 bytes", PackageOf("x.png", HUGE_SIZE, cutPicture)},
+  };
+  const PICTURE_SETTING setting = {"GENERAL", "NO_SUCH_KEY", "x.png"};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string package = m_dir.File("bad.res.pak");
+    WriteFileBytes(package, c.package);
+    UsePackage(package);
+    auto prefetchInLimitedSpace = [&] {
+      const rlim_t limit = AddressSpaceInUse() + (size_t{1} << 30);
+      const rlimit space = {limit, limit};
+      setrlimit(RLIMIT_AS, &space);
+      CPicturePrefetch prefetch;
+      prefetch.Start(Shared(), {setting});
+      prefetch.Finish();
+      const bool left = prefetch.Find(setting) == nullptr;
+      fprintf(stderr, left ? "left\n" : "decoded\n");
+      _exit(left ? 0 : 1);
+    };
+    EXPECT_EXIT(prefetchInLimitedSpace(), testing::ExitedWithCode(0), "left");
+  }
 }
 
 }  // namespace

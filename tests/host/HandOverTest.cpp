@@ -10,6 +10,7 @@
 
 #include "host/EntryTable.h"
 #include "host/HandOver.h"
+#include "tests/support/SpecialFiles.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -74,6 +75,14 @@ TEST(HandOver, OnlyTheOwnTableIsUsed) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << digits.substr(0, 8);
     EXPECT_EQ(eHackTableOf(iphone_get_hack(path.c_str())), nullptr);
   }
+}
+
+TEST(HandOver, AFileThatIsNoRegularFileIsLeftAlone) {
+  ForEachSpecialFile("reserved", [](const SPECIAL_FILE&, const TempDir&, const std::string& path) {
+    iphone_set_hack(path.c_str(), reinterpret_cast<uintptr_t>(&HackTable));
+    EXPECT_EQ(iphone_get_hack(path.c_str()), 0u);
+    EXPECT_TRUE(IsStillSpecial(path));
+  });
 }
 
 }  // namespace

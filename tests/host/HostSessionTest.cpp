@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/host/ProgramRun.h"
+#include "tests/support/SpecialFiles.h"
 
 namespace {
 
@@ -286,6 +287,20 @@ TEST(HostSession, WithoutTheEntryTableTheViewFailsAndTheAlertShows) {
     EXPECT_NE(stat(run.DataFile("savegame").c_str(), &info), 0);
     const bool loaded = run.Log().find("# GLOBAL_WORLD::Load\n") != std::string::npos;
     EXPECT_EQ(loaded, c.missingPicture);
+  }
+}
+
+TEST(HostSession, DataFilesThatAreNoRegularFilesDoNotHoldThePlayUp) {
+  for (const char* name : {"log.txt", "options", "savegame"}) {
+    for (const SPECIAL_FILE& special : SPECIAL_FILES) {
+      SCOPED_TRACE(std::string(name) + " is " + special.m_pszWhat);
+      ProgramRun run;
+      run.InstallPackage();
+      ASSERT_TRUE(special.m_pfnMake(run.DataFile(name)));
+      const ProgramResult result = run.RunScript(TO_HOLD);
+      EXPECT_EQ(result.status, 0) << result.err;
+      EXPECT_TRUE(IsStillSpecial(run.DataFile(name)));
+    }
   }
 }
 

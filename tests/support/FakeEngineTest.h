@@ -1,5 +1,5 @@
 #pragma once
-// A test base that holds a back-end without graphics in a world, with a maths object and a
+// A test base that holds the back-end without graphics in a world, with a maths object and a
 // trace log of its own, as the engine, font and message-box tests need.
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 
 #include "foundation/CMaths3D.h"
 #include "foundation/CWorld.h"
+#include "tests/support/FakeEngine.h"
 #include "tests/support/TempDir.h"
 
 // A world that holds an engine it did not install.
@@ -20,8 +21,7 @@ class HostWorld : public CWorld {
   ~HostWorld() override { m_p3DEngine = nullptr; }
 };
 
-// Engine is a fake C3DEngine; the screen size is stored before the engine loads.
-template <typename Engine>
+// The screen size is stored before the engine loads.
 class FakeEngineTest : public ::testing::Test {
  protected:
   explicit FakeEngineTest(uint16_t width = 0, uint16_t height = 0) {
@@ -45,6 +45,6 @@ class FakeEngineTest : public ::testing::Test {
   TempDir m_dir;
   CMaths3D m_maths;
   HostWorld m_world;
-  Engine m_engine;
+  FakeEngine m_engine;
   SHARED_INFOS* m_pShared = nullptr;
 };

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/text/TextFakes.h"
+#include "tests/text/TextTestBase.h"
 
 namespace {
 
@@ -148,7 +148,7 @@ TEST_F(FontLayoutTest, GlyphsAreTwoTrianglesWithTheirAtlasCorners) {
   EXPECT_EQ(record->m_dwNumPrimitive, 6u);
   EXPECT_EQ(record->m_dwPrimitiveType, PRIMITIVE_TRIANGLE_LIST);
   EXPECT_EQ(record->m_dwCullMode, CULL_CW);
-  EXPECT_EQ(m_font.Mesh()->m_ends.back(), true);
+  EXPECT_TRUE(m_font.Mesh()->m_bLastEndFinalizes);
 }
 
 // "ABC\nW" is 30 wide and 40 high; the first vertex is the placed corner, turned to the

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "foundation/CUtilsParametersStatic.h"
-#include "tests/text/TextFakes.h"
+#include "tests/text/TextTestBase.h"
 
 namespace {
 

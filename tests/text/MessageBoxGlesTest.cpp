@@ -2,23 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <memory>
-#include <string>
 #include <vector>
 
-#include "engine3d/gles/Api3DGLES.h"
-#include "engine3d/gles/C3DEngineGLES.h"
-#include "engine3d/ScreenBuffer.h"
-#include "foundation/CUtilsParametersStatic.h"
-#include "foundation/EmbeddedSettings.h"
-#include "tests/text/TextFakes.h"
+#include "tests/engine3d/gles/GlesFixture.h"
+#include "tests/text/TextTestBase.h"
 #include "text/EmbeddedFont.h"
 
 namespace {
 
-constexpr uint16_t WIDTH = 320;
-constexpr uint16_t HEIGHT = 480;
 constexpr uint32_t FRAME_COLOR = 0x2040C0;
 constexpr uint32_t BUTTON_COLOR = 0x20A040;
 constexpr uint32_t TEXT_COLOR = 0xFFFF00;
@@ -41,38 +32,8 @@ bool Near565(uint16_t pixel, uint16_t expected) {
   return dr * dr <= 1 && dg * dg <= 1 && db * db <= 1;
 }
 
-class CSceneWorld : public CWorld {
- public:
-  int32_t Render() override {
-    if (m_draw) m_draw();
-    return RESULT_OK;
-  }
-  std::function<void()> m_draw;
-};
-
-class MessageBoxGlesTest : public ::testing::Test {
+class MessageBoxGlesTest : public GlesTest {
  protected:
-  void SetUp() override {
-    m_settings = std::make_unique<CUtilsParametersStatic>(GetEngineSettingsText(),
-                                                          GetEngineSettingsLength());
-    const SCREEN_BUFFER_PROPERTIES properties = {2 * WIDTH, WIDTH, HEIGHT,
-                                                 SCREEN_PIXEL_FORMAT_565L, 2 * WIDTH * HEIGHT};
-    m_screen.reset(CScreenBuffer::Create(properties));
-    ASSERT_TRUE(m_screen);
-    const std::string trace = m_dir.File("log.txt");
-    ASSERT_EQ(
-        m_world.SetParameters(m_settings.get(), nullptr, nullptr, nullptr, nullptr, trace.c_str()),
-        RESULT_OK);
-    ASSERT_EQ(eRegister_3D_GLES(&m_world), RESULT_OK);
-    ASSERT_EQ(m_world.Load(m_screen.get(), WIDTH, HEIGHT, 16, false, ORIENTATION_PORTRAIT, false,
-                           DEVICE_ID_OPENGLES, m_dir.Path().c_str()),
-              RESULT_OK);
-  }
-  void TearDown() override { m_world.Unload(); }
-
-  SHARED_INFOS* Shared() const { return m_world.GetSharedInfos(); }
-  C3DEngine* Engine() const { return eGet3DEngine(Shared()); }
-
   // A 2 x 2 picture of one colour; alpha 0 makes it invisible.
   C3DTexture* SolidTexture(uint32_t rgb, uint8_t alpha) const {
     C3DTexture* const texture = Engine()->CreateTexture(TEXTURE_SHARED, 0x52);
@@ -89,7 +50,7 @@ class MessageBoxGlesTest : public ::testing::Test {
 
   // One untextured screen quad per quadrant.
   void MakeScene() {
-    const float halfW = WIDTH / 2.0f, halfH = HEIGHT / 2.0f;
+    const float halfW = SCREEN_WIDTH / 2.0f, halfH = SCREEN_HEIGHT / 2.0f;
     const VECTOR3D normal(0, 0, 0);
     for (uint32_t q = 0; q < 4; q++) {
       C3DObject* const quad =
@@ -110,17 +71,6 @@ class MessageBoxGlesTest : public ::testing::Test {
     }
   }
 
-  bool Frame(std::function<void()> draw) {
-    m_world.m_draw = std::move(draw);
-    const bool shown = m_world.RenderOneStep() >= 0;
-    m_world.m_draw = nullptr;
-    return shown;
-  }
-
-  TempDir m_dir;
-  std::unique_ptr<CUtilsParametersStatic> m_settings;
-  std::unique_ptr<CScreenBuffer> m_screen;
-  CSceneWorld m_world;
   std::vector<C3DObject*> m_scene;
 };
 
@@ -145,9 +95,9 @@ TEST_F(MessageBoxGlesTest, OpenBoxShowsItsTextsOverTheCapturedScene) {
     for (C3DObject* quad : m_scene) quad->Render(SUBOBJ_ALL);
   }));
   const std::vector<uint16_t> scene(m_screen->GetPixels(),
-                                    m_screen->GetPixels() + WIDTH * HEIGHT);
-  ASSERT_TRUE(Near565(scene[10 * WIDTH + 10], QUADRANTS[0]));
-  ASSERT_TRUE(Near565(scene[470 * WIDTH + 310], QUADRANTS[3]));
+                                    m_screen->GetPixels() + SCREEN_WIDTH * SCREEN_HEIGHT);
+  ASSERT_TRUE(Near565(scene[10 * SCREEN_WIDTH + 10], QUADRANTS[0]));
+  ASSERT_TRUE(Near565(scene[470 * SCREEN_WIDTH + 310], QUADRANTS[3]));
 
   MessageProbe box(Shared());
   ASSERT_EQ(box.Load(textures), RESULT_OK);
@@ -162,19 +112,19 @@ TEST_F(MessageBoxGlesTest, OpenBoxShowsItsTextsOverTheCapturedScene) {
   ASSERT_TRUE(Frame([&box] { box.Render(); }));
 
   // The frame in screen pixels: the dialog turned a quarter turn about the screen centre.
-  const int32_t x0 = static_cast<int32_t>(WIDTH / 2 - box.Height() / 2) - 2;
-  const int32_t x1 = static_cast<int32_t>(WIDTH / 2 + box.Height() / 2) + 2;
-  const int32_t y0 = static_cast<int32_t>(HEIGHT / 2 - box.Width() / 2) - 2;
-  const int32_t y1 = static_cast<int32_t>(HEIGHT / 2 + box.Width() / 2) + 2;
+  const int32_t x0 = static_cast<int32_t>(SCREEN_WIDTH / 2 - box.Height() / 2) - 2;
+  const int32_t x1 = static_cast<int32_t>(SCREEN_WIDTH / 2 + box.Height() / 2) + 2;
+  const int32_t y0 = static_cast<int32_t>(SCREEN_HEIGHT / 2 - box.Width() / 2) - 2;
+  const int32_t y1 = static_cast<int32_t>(SCREEN_HEIGHT / 2 + box.Width() / 2) + 2;
   ASSERT_GT(x0, 0);
   ASSERT_GT(y0, 0);
   uint32_t backdropWrong = 0, frame = 0, button = 0, text = 0, textOutside = 0;
-  for (int32_t y = 0; y < HEIGHT; y++) {
-    for (int32_t x = 0; x < WIDTH; x++) {
+  for (int32_t y = 0; y < SCREEN_HEIGHT; y++) {
+    for (int32_t x = 0; x < SCREEN_WIDTH; x++) {
       const uint16_t pixel = m_screen->GetPixel(static_cast<uint16_t>(x), static_cast<uint16_t>(y));
       const bool inside = x > x0 && x < x1 && y > y0 && y < y1;
       if (!inside) {
-        backdropWrong += !Near565(pixel, scene[y * WIDTH + x]);
+        backdropWrong += !Near565(pixel, scene[y * SCREEN_WIDTH + x]);
         textOutside += Near565(pixel, TEXT_COLOR);
         continue;
       }
@@ -191,7 +141,7 @@ TEST_F(MessageBoxGlesTest, OpenBoxShowsItsTextsOverTheCapturedScene) {
   // The title is nearer the left of the screen than the buttons: the dialog's top.
   uint32_t leftText = 0;
   for (int32_t y = y0; y < y1; y++) {
-    for (int32_t x = x0 + 1; x < WIDTH / 2 - 10; x++) {
+    for (int32_t x = x0 + 1; x < SCREEN_WIDTH / 2 - 10; x++) {
       leftText += Near565(m_screen->GetPixel(static_cast<uint16_t>(x), static_cast<uint16_t>(y)),
                           TEXT_COLOR);
     }

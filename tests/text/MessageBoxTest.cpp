@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/text/TextFakes.h"
+#include "tests/text/TextTestBase.h"
 #include "text/Bounce.h"
 
 namespace {
@@ -94,7 +94,7 @@ void ExpectXY(const VECTOR3D& v, float x, float y, const std::string& what) {
 TEST_F(MessageBoxTest, LoadBuildsFourScreenMeshesWithTheirTextures) {
   LoadBox();
   struct {
-    FakeTextObject* m_pMesh;
+    FakeObject* m_pMesh;
     uint32_t m_dwQuads;
     uint32_t m_dwFirstTexture;
     bool m_bFinalized;
@@ -105,14 +105,14 @@ TEST_F(MessageBoxTest, LoadBuildsFourScreenMeshesWithTheirTextures) {
       {m_box.Blank(), 1, DLG_BLANK, true},
   };
   for (const auto& m : meshes) {
-    FakeTextObject* const mesh = m.m_pMesh;
+    FakeObject* const mesh = m.m_pMesh;
     ASSERT_NE(mesh, nullptr);
     EXPECT_EQ(mesh->m_dwFlags, 0x1010u);
     EXPECT_EQ(mesh->m_dwRenderFlags, 0x20C29u);
     ASSERT_EQ(mesh->m_dwNumSubObj, m.m_dwQuads);
     ASSERT_EQ(mesh->m_vertices.size(), 4 * m.m_dwQuads);
     const std::vector<uint32_t>& indices =
-        static_cast<FakeTextIndex*>(mesh->GetIndexCurrent())->m_indices;
+        static_cast<FakeIndex*>(mesh->GetIndexCurrent())->m_indices;
     for (uint32_t i = 0; i < indices.size(); i++) EXPECT_EQ(indices[i], i);
     for (uint32_t k = 0; k < m.m_dwQuads; k++) {
       const ATTRIBUT* const r = mesh->Record(k);
@@ -127,12 +127,12 @@ TEST_F(MessageBoxTest, LoadBuildsFourScreenMeshesWithTheirTextures) {
       EXPECT_EQ(mesh->GetOneTexture(k, 0),
                 m_textures[m.m_dwFirstTexture + (m.m_dwQuads > 1 ? k : 0)]);
     }
-    ASSERT_FALSE(mesh->m_ends.empty());
-    EXPECT_EQ(mesh->m_ends.back(), m.m_bFinalized);
+    ASSERT_GT(mesh->m_dwEnds, 0u);
+    EXPECT_EQ(mesh->m_bLastEndFinalizes, m.m_bFinalized);
   }
   EXPECT_EQ(m_box.BlankTexture(), m_textures[DLG_BLANK]);
   // Frame and button are zeroed until a dialog is prepared.
-  for (FakeTextObject* mesh : {m_box.Frame(), m_box.Button()}) {
+  for (FakeObject* mesh : {m_box.Frame(), m_box.Button()}) {
     for (const FAKE_VERTEX& v : mesh->m_vertices) ExpectXY(v.m_vPosition, 0, 0, "zeroed vertex");
   }
   const float corners[4][4] = {{0, 0, 1, 0}, {320, 0, 1, 1}, {0, 480, 0, 0}, {320, 480, 0, 1}};
@@ -222,7 +222,7 @@ struct SHAPE {
   }
 };
 
-void ExpectSlices(const FakeTextObject& mesh, const SHAPE& shape, bool nine, uint32_t color,
+void ExpectSlices(const FakeObject& mesh, const SHAPE& shape, bool nine, uint32_t color,
                   const std::string& what) {
   const float b = BORDER;
   const float s[4] = {0, b, shape.m_fWidth - b, shape.m_fWidth};
@@ -469,7 +469,7 @@ TEST_F(MessageBoxTest, FadesTakeOneOverHundredTimesTheTimeFactorFrames) {
   LoadBox();
   m_pShared->m_dTimeFactor = 0.0025;  // a quarter per frame
   Prepare(MESSAGE_TYPE_ONE_BUTTON, true, 0xDFFFFFFF);
-  for (FakeTextObject* mesh : {m_box.Frame(), m_box.Button(), m_box.Background()}) {
+  for (FakeObject* mesh : {m_box.Frame(), m_box.Button(), m_box.Background()}) {
     EXPECT_EQ(mesh->m_dwTFactor, 0u);
   }
   EXPECT_EQ(m_box.Blank()->m_dwTFactor, 0xFFFFFFFFu);
@@ -623,7 +623,7 @@ TEST_F(MessageBoxTest, FadeInCapturesTheScreenIntoTheBackdrop) {
   LoadBox();
   Prepare(MESSAGE_TYPE_ONE_BUTTON, true);
   m_box.PrepareFadeIn();
-  const auto* const blank = static_cast<FakeTextTexture*>(m_textures[DLG_BLANK]);
+  const auto* const blank = static_cast<FakeTexture*>(m_textures[DLG_BLANK]);
   EXPECT_EQ(blank->m_screenShots, std::vector<uint32_t>{0});
   m_box.PrepareFadeOut();
   EXPECT_EQ(blank->m_screenShots.size(), 1u);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -14,7 +15,8 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include "tests/text/TextFakes.h"
+#include "tests/text/ReferenceGlyphs.h"
+#include "tests/text/TextTestBase.h"
 #include "tests/text/TinyFont.h"
 #include "text/CTrueTypeAtlas.h"
 #include "text/EmbeddedFont.h"
@@ -32,54 +34,6 @@ std::vector<uint8_t> FileBytes(const char* path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// FreeType's own rendering of one code, as the reference.
-struct REFERENCE_GLYPH {
-  bool m_bLoaded = false;
-  int32_t m_iAdvance = 0;
-  int32_t m_iLeft = 0;
-  int32_t m_iTop = 0;
-  int32_t m_iRows = 0;
-  int32_t m_iWidth = 0;
-  std::vector<uint8_t> m_coverage;  // rows top first, width bytes each
-};
-
-struct REFERENCE_FONT {
-  REFERENCE_GLYPH m_tabGlyph[256];
-  int32_t m_iAscent = 0;
-  int32_t m_iDescent = 0;
-};
-
-REFERENCE_FONT RenderReference(const std::vector<uint8_t>& font, uint8_t pixelSize) {
-  REFERENCE_FONT reference;
-  FT_Library library = nullptr;
-  FT_Face face = nullptr;
-  EXPECT_EQ(FT_Init_FreeType(&library), 0);
-  EXPECT_EQ(FT_New_Memory_Face(library, font.data(), static_cast<FT_Long>(font.size()), 0, &face),
-            0);
-  EXPECT_EQ(FT_Set_Pixel_Sizes(face, pixelSize, 0), 0);
-  for (uint32_t c = 0; c < 256; c++) {
-    REFERENCE_GLYPH& g = reference.m_tabGlyph[c];
-    if (FT_Load_Glyph(face, FT_Get_Char_Index(face, c), FT_LOAD_RENDER) != 0) continue;
-    const FT_GlyphSlot slot = face->glyph;
-    const FT_Bitmap& bitmap = slot->bitmap;
-    g.m_bLoaded = true;
-    g.m_iAdvance = static_cast<int32_t>(slot->advance.x >> 6);
-    g.m_iLeft = slot->bitmap_left;
-    g.m_iTop = slot->bitmap_top;
-    g.m_iRows = static_cast<int32_t>(bitmap.rows);
-    g.m_iWidth = static_cast<int32_t>(bitmap.width);
-    for (int32_t j = 0; j < g.m_iRows; j++) {
-      const uint8_t* const row = bitmap.buffer + j * bitmap.pitch;
-      g.m_coverage.insert(g.m_coverage.end(), row, row + g.m_iWidth);
-    }
-    reference.m_iAscent = std::max(reference.m_iAscent, g.m_iTop);
-    reference.m_iDescent = std::max(reference.m_iDescent, g.m_iRows - g.m_iTop);
-  }
-  FT_Done_Face(face);
-  FT_Done_FreeType(library);
-  return reference;
-}
-
 int32_t Texels(float units, uint32_t size) {
   return static_cast<int32_t>(std::lround(units * size));
 }
@@ -94,31 +48,15 @@ CELL CellOf(const VECTOR4D& rect, uint32_t height) {
           Texels(rect.y - rect.w, height)};
 }
 
-// Every texel inside a glyph's cell equals FreeType's bitmap of that glyph where the bitmap
-// lies, and 0 elsewhere; texels that a neighbour's bitmap box also covers are left out.
-void ExpectAtlasMatches(const FontProbe& font, const FakeTextTexture& texture,
+// Every texel that a glyph's rectangle samples under linear filtering (its cell, the two
+// columns before it, the rows above and below it) equals FreeType's bitmap of that glyph where
+// the bitmap lies within the cell moved one column left, and 0 elsewhere: nothing of a
+// neighbour shows in it.
+void ExpectAtlasMatches(const FontProbe& font, const FakeTexture& texture,
                         const REFERENCE_FONT& reference) {
-  const uint32_t height = texture.m_wHeight;
+  const int32_t height = texture.m_wHeight;
   ASSERT_EQ(texture.m_wWidth, 256);
   ASSERT_EQ(texture.m_pixels.size(), 256u * height);
-  auto inside = [&](int32_t x, int32_t y) {
-    return x >= 0 && x < 256 && y >= 0 && y < static_cast<int32_t>(height);
-  };
-
-  // How many glyph boxes cover each texel.
-  std::vector<uint8_t> boxes(256u * height, 0);
-  for (uint32_t c = 0; c < 256; c++) {
-    const REFERENCE_GLYPH& g = reference.m_tabGlyph[c];
-    const CELL cell = CellOf(font.Glyph(c), height);
-    const int32_t top = cell.m_iRow + reference.m_iAscent - g.m_iTop;
-    for (int32_t j = 0; j < g.m_iRows; j++) {
-      for (int32_t k = 0; k < g.m_iWidth; k++) {
-        const int32_t x = cell.m_iColumn + g.m_iLeft + k;
-        if (inside(x, top + j)) boxes[(top + j) * 256 + x]++;
-      }
-    }
-  }
-
   uint32_t compared = 0;
   for (uint32_t c = 0; c < 256; c++) {
     const REFERENCE_GLYPH& g = reference.m_tabGlyph[c];
@@ -127,13 +65,14 @@ void ExpectAtlasMatches(const FontProbe& font, const FakeTextTexture& texture,
     EXPECT_EQ(cell.m_iHeight, reference.m_iAscent + reference.m_iDescent) << "code " << c;
     const int32_t top = cell.m_iRow + reference.m_iAscent - g.m_iTop;
     const int32_t left = cell.m_iColumn + g.m_iLeft;
+    const int32_t kept = cell.m_iColumn - 1;
     uint32_t wrong = 0;
-    for (int32_t y = cell.m_iRow; y < cell.m_iRow + cell.m_iHeight; y++) {
-      for (int32_t x = cell.m_iColumn; x < cell.m_iColumn + cell.m_iWidth; x++) {
-        if (!inside(x, y)) continue;
-        const bool inBox =
-            g.m_bLoaded && y >= top && y < top + g.m_iRows && x >= left && x < left + g.m_iWidth;
-        if (boxes[y * 256 + x] > (inBox ? 1 : 0)) continue;
+    for (int32_t y = std::max(cell.m_iRow - 1, 0);
+         y <= std::min(cell.m_iRow + cell.m_iHeight, height - 1); y++) {
+      for (int32_t x = std::max(cell.m_iColumn - 2, 0);
+           x < std::min(cell.m_iColumn + cell.m_iWidth, 256); x++) {
+        const bool inBox = g.m_bLoaded && y >= top && y < top + g.m_iRows && x >= left &&
+                           x < left + g.m_iWidth && x >= kept && x < kept + cell.m_iWidth;
         const uint8_t expected = inBox ? g.m_coverage[(y - top) * g.m_iWidth + (x - left)] : 0;
         wrong += texture.m_pixels[y * 256 + x] != expected;
         compared += expected != 0;
@@ -147,7 +86,8 @@ void ExpectAtlasMatches(const FontProbe& font, const FakeTextTexture& texture,
 
 // A glyph table entry: left u, top v, right u, bottom v.
 void ExpectCellOrder(const FontProbe& font, uint32_t height) {
-  // Cells follow each other along a row from column 3 and rows start at buffer row 3.
+  // Cells follow each other one column apart along a row from column 3 and rows start at
+  // buffer row 3.
   int32_t column = 3;
   int32_t row = 3;
   for (uint32_t c = 0; c < 256; c++) {
@@ -160,7 +100,7 @@ void ExpectCellOrder(const FontProbe& font, uint32_t height) {
     } else {
       EXPECT_EQ(cell.m_iRow, row) << "code " << c;
     }
-    column = cell.m_iColumn + cell.m_iWidth;
+    column = cell.m_iColumn + cell.m_iWidth + 1;
   }
 }
 
@@ -194,7 +134,7 @@ TEST_P(TrueTypeAtlasCases, UploadedTexelsAreFreeTypeBitmapsInTheirCells) {
   ASSERT_EQ(result, RESULT_OK);
 
   ASSERT_EQ(m_engine.TextureCount(), 1u);
-  const FakeTextTexture* const texture = m_engine.FirstTexture();
+  const FakeTexture* const texture = m_engine.FirstTexture();
   EXPECT_EQ(texture->m_dwFlags, TEXTURE_SHARED);
   EXPECT_EQ(texture->m_dwFormat, 0x52u);
   EXPECT_EQ(texture->m_bBitsPerPixel, 8);
@@ -422,13 +362,13 @@ TEST_F(TextTestBase, FontMeshIsOneBatchOfSixteenQuads) {
   EXPECT_EQ(font.Load(), RESULT_FAILED);
   m_engine.m_dwObjectsLeft = 1;
   ASSERT_EQ(font.Load(), RESULT_OK);
-  FakeTextObject* const mesh = font.Mesh();
+  FakeObject* const mesh = font.Mesh();
   EXPECT_EQ(mesh->m_dwFlags, 0x1010u);
   EXPECT_EQ(mesh->m_dwRenderFlags, 0xC29u);
   EXPECT_EQ(mesh->m_dwNumSubObj, 1u);
   ASSERT_EQ(mesh->m_vertices.size(), 96u);
   const std::vector<uint32_t>& indices =
-      static_cast<FakeTextIndex*>(mesh->GetIndexCurrent())->m_indices;
+      static_cast<FakeIndex*>(mesh->GetIndexCurrent())->m_indices;
   ASSERT_EQ(indices.size(), 96u);
   for (uint32_t i = 0; i < 96; i++) EXPECT_EQ(indices[i], i);
   EXPECT_EQ(font.Unload(), RESULT_OK);
@@ -436,19 +376,22 @@ TEST_F(TextTestBase, FontMeshIsOneBatchOfSixteenQuads) {
   EXPECT_EQ(m_engine.ObjectCount(), 0u);
 }
 
-// The buffer copy, on a 256 x 16 atlas with a 6 x 3 bitmap of values 1 to 18.
+// The buffer copy, on a 256 x 16 atlas with a 6 x 3 bitmap of values 1 to 18, kept to the
+// columns first to end - 1.
 struct COPY_CASE {
   const char* m_pszName;
   int32_t m_iColumn;
   int32_t m_iRow;
   int32_t m_iPitchSign;
   unsigned char m_bPixelMode;
+  int32_t m_iFirst = 0;
+  int32_t m_iEnd = 256;
 };
 void PrintTo(const COPY_CASE& c, std::ostream* out) { *out << c.m_pszName; }
 
 class CopyBitmapCases : public ::testing::TestWithParam<COPY_CASE> {};
 
-TEST_P(CopyBitmapCases, CopiesInsideTheBufferOnlyAndKeepsRowOrder) {
+TEST_P(CopyBitmapCases, CopiesInsideTheBufferAndColumnsOnlyAndKeepsRowOrder) {
   const COPY_CASE& param = GetParam();
   // Rows top first in the picture; with an upward flow the memory holds them bottom first.
   uint8_t picture[3][6];
@@ -469,14 +412,15 @@ TEST_P(CopyBitmapCases, CopiesInsideTheBufferOnlyAndKeepsRowOrder) {
   CTrueTypeAtlas atlas;
   ASSERT_EQ(atlas.Create(16), RESULT_OK);
   ASSERT_EQ(atlas.GetHeight(), 16);
-  atlas.CopyBitmap(bitmap, param.m_iColumn, param.m_iRow);
+  atlas.CopyBitmap(bitmap, param.m_iColumn, param.m_iRow, param.m_iFirst, param.m_iEnd);
 
   const bool copies = param.m_bPixelMode == FT_PIXEL_MODE_GRAY;
   for (int32_t y = 0; y < 16; y++) {
     for (int32_t x = 0; x < 256; x++) {
       const int32_t j = y - param.m_iRow;
       const int32_t k = x - param.m_iColumn;
-      const bool covered = copies && j >= 0 && j < 3 && k >= 0 && k < 6;
+      const bool covered = copies && j >= 0 && j < 3 && k >= 0 && k < 6 &&
+                           x >= param.m_iFirst && x < param.m_iEnd;
       EXPECT_EQ(atlas.GetPixels()[y * 256 + x], covered ? picture[j][k] : 0)
           << "texel " << x << ", " << y;
     }
@@ -490,7 +434,9 @@ INSTANTIATE_TEST_SUITE_P(
                       COPY_CASE{"PastTheLastRow", 100, 14, 1, FT_PIXEL_MODE_GRAY},
                       COPY_CASE{"BeforeTheFirstColumnAndRow", -2, -1, 1, FT_PIXEL_MODE_GRAY},
                       COPY_CASE{"UpwardFlow", 20, 2, -1, FT_PIXEL_MODE_GRAY},
-                      COPY_CASE{"MonochromeIsNotCopied", 10, 5, 1, FT_PIXEL_MODE_MONO}),
+                      COPY_CASE{"MonochromeIsNotCopied", 10, 5, 1, FT_PIXEL_MODE_MONO},
+                      COPY_CASE{"OutsideTheColumnsOnBothSides", 10, 5, 1, FT_PIXEL_MODE_GRAY, 12, 14},
+                      COPY_CASE{"ColumnsBeyondTheBuffer", 252, 5, 1, FT_PIXEL_MODE_GRAY, -4, 300}),
     [](const auto& info) { return std::string(info.param.m_pszName); });
 
 TEST(TrueTypeAtlasHeight, SmallestPowerOfTwoOfAtLeastSixteen) {

@@ -10,12 +10,12 @@
 namespace {
 
 std::vector<uint8_t> Png(uint32_t width, uint32_t height, uint8_t red, uint8_t green) {
-  SImage image;
-  image.width = width;
-  image.height = height;
-  image.channels = 4;
+  IMAGE image;
+  image.m_dwWidth = width;
+  image.m_dwHeight = height;
+  image.m_dwChannels = 4;
   for (uint32_t i = 0; i < width * height; ++i) {
-    image.pixels.insert(image.pixels.end(), {red, green, 0, 255});
+    image.m_pixels.insert(image.m_pixels.end(), {red, green, 0, 255});
   }
   std::vector<uint8_t> png;
   EncodePng(image, png);
@@ -29,16 +29,16 @@ TEST(ContactSheet, ShowsEveryPictureLargeOrSmall) {
   for (int32_t i = 0; i < 30; ++i) {
     ASSERT_EQ(package.Add("card_" + std::to_string(i) + ".png", Png(128, 128, 0, 0)), 0);
   }
-  SImage sheet;
+  IMAGE sheet;
   ASSERT_EQ(MakeContactSheet(package, Glyphs(), sheet), 0);
-  EXPECT_EQ(sheet.channels, 3u);
-  const auto red = [](const SRgba& p) { return p.r == 255 && p.g == 0; };
-  const auto green = [](const SRgba& p) { return p.g == 255 && p.r == 0; };
+  EXPECT_EQ(sheet.m_dwChannels, 3u);
+  const auto red = [](const RGBA& p) { return p.m_iRed == 255 && p.m_iGreen == 0; };
+  const auto green = [](const RGBA& p) { return p.m_iGreen == 255 && p.m_iRed == 0; };
   // The big picture is shown at 256 x 256, the small one enlarged to 48 x 48; the cards that
   // do not fit on the first row go on further rows.
-  EXPECT_EQ(Count(sheet, 0, 0, sheet.width, sheet.height, red), 256 * 256);
-  EXPECT_EQ(Count(sheet, 0, 0, sheet.width, sheet.height, green), 48 * 48);
-  EXPECT_GT(sheet.height, 3u * 128u);
+  EXPECT_EQ(Count(sheet, 0, 0, sheet.m_dwWidth, sheet.m_dwHeight, red), 256 * 256);
+  EXPECT_EQ(Count(sheet, 0, 0, sheet.m_dwWidth, sheet.m_dwHeight, green), 48 * 48);
+  EXPECT_GT(sheet.m_dwHeight, 3u * 128u);
 }
 
 TEST(ContactSheet, RefusesAnEntryThatIsNoPicture) {

@@ -8,19 +8,19 @@ namespace {
 
 // The game shows cells of u 0-0.5 and 0.5-1 and v 0-0.33, 0.33-0.66 and 0.66-1, the second
 // cell of the left column and the third one with v reversed.
-struct SProbe {
-  const char* what;
-  uint32_t x;
-  uint32_t y;
-  bool (*expected)(const SRgba&);
+struct FLAG_PROBE {
+  const char* m_pszWhat;
+  uint32_t m_dwX;
+  uint32_t m_dwY;
+  bool (*m_pfnExpected)(const RGBA&);
 };
 
 TEST(FlagPictures, EachFlagLiesInItsCellTheWayTheGameMapsIt) {
-  const SImage flags = PaintFlags();
-  ASSERT_EQ(flags.width, 128u);
-  ASSERT_EQ(flags.height, 128u);
-  ASSERT_EQ(flags.channels, 4u);
-  const SProbe probes[] = {
+  const IMAGE flags = PaintFlags();
+  ASSERT_EQ(flags.m_dwWidth, 128u);
+  ASSERT_EQ(flags.m_dwHeight, 128u);
+  ASSERT_EQ(flags.m_dwChannels, 4u);
+  const FLAG_PROBE probes[] = {
       {"France hoist", 12, 21, IsBlue},         {"France middle", 32, 21, IsWhite},
       {"France fly", 52, 21, IsRed},            {"United Kingdom centre", 96, 21, IsRed},
       {"United Kingdom field", 86, 8, IsBlue},  {"Germany, upside down: gold", 32, 49, IsYellow},
@@ -29,16 +29,17 @@ TEST(FlagPictures, EachFlagLiesInItsCellTheWayTheGameMapsIt) {
       {"Spain bottom", 96, 79, IsRed},          {"Italy hoist", 12, 106, IsGreen},
       {"Italy middle", 32, 106, IsWhite},       {"Italy fly", 52, 106, IsRed},
   };
-  for (const SProbe& probe : probes) {
-    const SRgba p = Texel(flags, probe.x, probe.y);
-    EXPECT_TRUE(probe.expected(p)) << probe.what << ": " << p.r << "," << p.g << "," << p.b;
+  for (const FLAG_PROBE& probe : probes) {
+    const RGBA p = Texel(flags, probe.m_dwX, probe.m_dwY);
+    EXPECT_TRUE(probe.m_pfnExpected(p))
+        << probe.m_pszWhat << ": " << p.m_iRed << "," << p.m_iGreen << "," << p.m_iBlue;
   }
-  EXPECT_EQ(Texel(flags, 96, 106).a, 0);  // the unused cell
+  EXPECT_EQ(Texel(flags, 96, 106).m_iAlpha, 0);  // the unused cell
 }
 
 // Texels on the cell boundaries are sampled by both neighbours: they hold the dark frame.
 TEST(FlagPictures, CellBordersHoldOnlyTheFrame) {
-  const SImage flags = PaintFlags();
+  const IMAGE flags = PaintFlags();
   for (uint32_t x = 0; x < 128; ++x) {
     EXPECT_TRUE(IsBlack(Texel(flags, x, 42))) << x;
     if (x < 64) {

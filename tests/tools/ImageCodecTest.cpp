@@ -6,17 +6,17 @@
 
 namespace {
 
-SImage Pattern(uint32_t width, uint32_t height, uint32_t channels) {
-  SImage image;
-  image.width = width;
-  image.height = height;
-  image.channels = channels;
+IMAGE Pattern(uint32_t width, uint32_t height, uint32_t channels) {
+  IMAGE image;
+  image.m_dwWidth = width;
+  image.m_dwHeight = height;
+  image.m_dwChannels = channels;
   for (uint32_t y = 0; y < height; ++y) {
     for (uint32_t x = 0; x < width; ++x) {
-      image.pixels.push_back(static_cast<uint8_t>(x * 255 / width));
-      image.pixels.push_back(static_cast<uint8_t>(y * 255 / height));
-      image.pixels.push_back(static_cast<uint8_t>((x / 8 + y / 8) % 2 ? 200 : 40));
-      if (channels == 4) image.pixels.push_back(static_cast<uint8_t>((x + y) * 7));
+      image.m_pixels.push_back(static_cast<uint8_t>(x * 255 / width));
+      image.m_pixels.push_back(static_cast<uint8_t>(y * 255 / height));
+      image.m_pixels.push_back(static_cast<uint8_t>((x / 8 + y / 8) % 2 ? 200 : 40));
+      if (channels == 4) image.m_pixels.push_back(static_cast<uint8_t>((x + y) * 7));
     }
   }
   return image;
@@ -35,7 +35,7 @@ const uint8_t* FindMarker(const std::vector<uint8_t>& jpeg, uint8_t marker) {
 
 TEST(ImageCodec, PngKeepsEveryByteAndItsColourType) {
   for (uint32_t channels : {3u, 4u}) {
-    const SImage image = Pattern(64, 32, channels);
+    const IMAGE image = Pattern(64, 32, channels);
     std::vector<uint8_t> png;
     ASSERT_EQ(EncodePng(image, png), 0);
     // IHDR: width, height, bit depth 8, colour type 2 (RGB) or 6 (RGBA).
@@ -43,10 +43,10 @@ TEST(ImageCodec, PngKeepsEveryByteAndItsColourType) {
     EXPECT_EQ(png[24], 8);
     EXPECT_EQ(png[25], channels == 4 ? 6 : 2);
 
-    SImage back;
+    IMAGE back;
     ASSERT_EQ(DecodeImage(png, back), 0);
-    ASSERT_EQ(back.width, 64u);
-    ASSERT_EQ(back.height, 32u);
+    ASSERT_EQ(back.m_dwWidth, 64u);
+    ASSERT_EQ(back.m_dwHeight, 32u);
     for (uint32_t y = 0; y < 32; ++y) {
       for (uint32_t x = 0; x < 64; ++x) {
         for (uint32_t c = 0; c < 3; ++c) ASSERT_EQ(back.At(x, y)[c], image.At(x, y)[c]);
@@ -57,7 +57,7 @@ TEST(ImageCodec, PngKeepsEveryByteAndItsColourType) {
 }
 
 TEST(ImageCodec, JpegIsBaselineThreeComponentsWithoutSubsampling) {
-  const SImage image = Pattern(128, 64, 3);
+  const IMAGE image = Pattern(128, 64, 3);
   std::vector<uint8_t> jpeg;
   ASSERT_EQ(EncodeJpeg(image, 92, jpeg), 0);
   EXPECT_EQ(FindMarker(jpeg, 0xC2), nullptr);  // not progressive
@@ -66,26 +66,26 @@ TEST(ImageCodec, JpegIsBaselineThreeComponentsWithoutSubsampling) {
   EXPECT_EQ(frame[9], 3);  // components
   for (int32_t c = 0; c < 3; ++c) EXPECT_EQ(frame[11 + 3 * c], 0x11) << c;
 
-  SImage back;
+  IMAGE back;
   ASSERT_EQ(DecodeImage(jpeg, back), 0);
-  ASSERT_EQ(back.width, 128u);
-  ASSERT_EQ(back.height, 64u);
-  ASSERT_EQ(back.channels, 3u);
+  ASSERT_EQ(back.m_dwWidth, 128u);
+  ASSERT_EQ(back.m_dwHeight, 64u);
+  ASSERT_EQ(back.m_dwChannels, 3u);
   long error = 0;
-  for (size_t i = 0; i < image.pixels.size(); ++i) {
-    error += std::labs(back.pixels[i] - image.pixels[i]);
+  for (size_t i = 0; i < image.m_pixels.size(); ++i) {
+    error += std::labs(back.m_pixels[i] - image.m_pixels[i]);
   }
-  EXPECT_LT(static_cast<double>(error) / image.pixels.size(), 3.0);
+  EXPECT_LT(static_cast<double>(error) / image.m_pixels.size(), 3.0);
 }
 
 TEST(ImageCodec, RefusesWhatItCannotEncodeOrDecode) {
   std::vector<uint8_t> out;
   EXPECT_LT(EncodeJpeg(Pattern(8, 8, 4), 90, out), 0);
-  SImage grey = Pattern(8, 8, 3);
-  grey.channels = 1;
+  IMAGE grey = Pattern(8, 8, 3);
+  grey.m_dwChannels = 1;
   EXPECT_LT(EncodePng(grey, out), 0);
 
-  SImage image;
+  IMAGE image;
   EXPECT_LT(DecodeImage(std::vector<uint8_t>{'G', 'I', 'F', '8', '9', 'a', 0, 0}, image), 0);
   std::vector<uint8_t> png;
   ASSERT_EQ(EncodePng(Pattern(16, 16, 4), png), 0);

@@ -29,31 +29,31 @@ class CProbeTexture : public C3DTexture {
   }
 };
 
-struct SExpected {
-  std::string name;
-  uint16_t width;
-  uint16_t height;
-  uint8_t bitsPerPixel;
+struct EXPECTED_PICTURE {
+  std::string m_name;
+  uint16_t m_wWidth;
+  uint16_t m_wHeight;
+  uint8_t m_bBitsPerPixel;
 };
 
 // Section, key and default of every picture the game loads, with the picture it must be.
-std::vector<SExpected> GameTextureNames() {
+std::vector<EXPECTED_PICTURE> GameTextureNames() {
   CUtilsParametersStatic settings(GetAppliSettingsText(), GetAppliSettingsLength());
-  std::vector<SExpected> names;
+  std::vector<EXPECTED_PICTURE> names;
   auto add = [&](const char* section, const char* key, const char* fallback, uint16_t width,
                  uint16_t height, uint8_t bits) {
     char name[MAX_PATH_LENGTH];
     settings.ReadString(section, key, fallback, name, sizeof(name));
-    names.push_back(SExpected{name, width, height, bits});
+    names.push_back(EXPECTED_PICTURE{name, width, height, bits});
   };
-  struct SDialog {
-    const char* key;
-    const char* fallback;
-    uint16_t width;
-    uint16_t height;
-    uint8_t bits = 32;
+  struct DIALOG_PICTURE {
+    const char* m_pszKey;
+    const char* m_pszFallback;
+    uint16_t m_wWidth;
+    uint16_t m_wHeight;
+    uint8_t m_bBits = 32;
   };
-  const SDialog dialog[14] = {
+  const DIALOG_PICTURE dialog[14] = {
       {"DLG_UPPER_LEFT_TEXTURE_FILE_NAME", "dlg_up_left.png", 32, 32},
       {"DLG_UPPER_TEXTURE_FILE_NAME", "dlg_up.png", 8, 32},
       {"DLG_UPPER_RIGHT_TEXTURE_FILE_NAME", "dlg_up_right.png", 32, 32},
@@ -69,8 +69,8 @@ std::vector<SExpected> GameTextureNames() {
       {"DLG_BACKGROUND_TEXTURE_FILE_NAME", "dlg_background.png", 128, 128},
       {"DLG_BLANK_TEXTURE_FILE_NAME", "blank.png", 64, 64, 24},
   };
-  for (const SDialog& d : dialog) {
-    add("MESSAGE_BOX", d.key, d.fallback, d.width, d.height, d.bits);
+  for (const DIALOG_PICTURE& d : dialog) {
+    add("MESSAGE_BOX", d.m_pszKey, d.m_pszFallback, d.m_wWidth, d.m_wHeight, d.m_bBits);
   }
   add("GLOBAL", "COUNTRY_TEXTURE_FILE_NAME", "country.png", 128, 128, 32);
   add("GENERAL", "BACKGROUND_TEXTURE_FILE_NAME", "background.jpg", 512, 512, 24);
@@ -105,29 +105,29 @@ class PackageReadBack : public ::testing::Test {
 };
 
 TEST_F(PackageReadBack, EveryPictureTheGameLoadsIsFoundAndDecodes) {
-  const std::vector<SExpected> names = GameTextureNames();
+  const std::vector<EXPECTED_PICTURE> names = GameTextureNames();
   ASSERT_EQ(names.size(), 78u);
-  for (const SExpected& expected : names) {
-    ASSERT_FALSE(expected.name.empty()) << "a card key is missing from the settings";
-    ASSERT_EQ(eGetResPacker(expected.name.c_str(), &m_package), 0) << expected.name;
-    EXPECT_EQ(std::string(m_package.m_szName), expected.name);
+  for (const EXPECTED_PICTURE& expected : names) {
+    ASSERT_FALSE(expected.m_name.empty()) << "a card key is missing from the settings";
+    ASSERT_EQ(eGetResPacker(expected.m_name.c_str(), &m_package), 0) << expected.m_name;
+    EXPECT_EQ(std::string(m_package.m_szName), expected.m_name);
     CProbeTexture texture;
-    ASSERT_EQ(texture.LoadTextureFromPacker(&m_package, 0), 0) << expected.name;
-    EXPECT_EQ(texture.m_wWidth, expected.width) << expected.name;
-    EXPECT_EQ(texture.m_wHeight, expected.height) << expected.name;
-    EXPECT_EQ(texture.m_bBitsPerPixel, expected.bitsPerPixel) << expected.name;
-    EXPECT_EQ(texture.m_wWidth & (texture.m_wWidth - 1), 0) << expected.name;
-    EXPECT_EQ(texture.m_wHeight & (texture.m_wHeight - 1), 0) << expected.name;
+    ASSERT_EQ(texture.LoadTextureFromPacker(&m_package, 0), 0) << expected.m_name;
+    EXPECT_EQ(texture.m_wWidth, expected.m_wWidth) << expected.m_name;
+    EXPECT_EQ(texture.m_wHeight, expected.m_wHeight) << expected.m_name;
+    EXPECT_EQ(texture.m_bBitsPerPixel, expected.m_bBitsPerPixel) << expected.m_name;
+    EXPECT_EQ(texture.m_wWidth & (texture.m_wWidth - 1), 0) << expected.m_name;
+    EXPECT_EQ(texture.m_wHeight & (texture.m_wHeight - 1), 0) << expected.m_name;
   }
 }
 
 TEST_F(PackageReadBack, PackageHoldsExactlyThosePictures) {
   std::set<std::string> wanted;
-  for (const SExpected& expected : GameTextureNames()) wanted.insert(expected.name);
+  for (const EXPECTED_PICTURE& expected : GameTextureNames()) wanted.insert(expected.m_name);
   CResPackage package;
   ASSERT_EQ(package.Read(BRIVANTA_PACKAGE_PATH), 0);
   std::set<std::string> held;
-  for (const SResEntry& entry : package.Entries()) held.insert(entry.name);
+  for (const PACKAGE_ENTRY& entry : package.Entries()) held.insert(entry.m_name);
   EXPECT_EQ(held, wanted);
   EXPECT_EQ(package.Entries().size(), 78u);
 }

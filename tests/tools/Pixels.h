@@ -6,34 +6,48 @@
 
 #include "tools/Image.h"
 
-struct SRgba {
-  int32_t r;
-  int32_t g;
-  int32_t b;
-  int32_t a;
+struct RGBA {
+  int32_t m_iRed;
+  int32_t m_iGreen;
+  int32_t m_iBlue;
+  int32_t m_iAlpha;
 };
 
-inline SRgba Texel(const SImage& image, uint32_t x, uint32_t y) {
+inline RGBA Texel(const IMAGE& image, uint32_t x, uint32_t y) {
   const uint8_t* p = image.At(x, y);
-  return SRgba{p[0], p[1], p[2], image.Alpha(x, y)};
+  return RGBA{p[0], p[1], p[2], image.Alpha(x, y)};
 }
 
-inline bool IsRed(const SRgba& p) { return p.a > 128 && p.r > 140 && p.g < 90 && p.b < 90; }
-inline bool IsBlack(const SRgba& p) { return p.a > 128 && p.r < 60 && p.g < 60 && p.b < 60; }
-inline bool IsWhite(const SRgba& p) { return p.a > 128 && p.r > 215 && p.g > 215 && p.b > 215; }
-inline bool IsBlue(const SRgba& p) { return p.a > 128 && p.b > 90 && p.r < 60 && p.b > p.g + 40; }
-inline bool IsGreen(const SRgba& p) { return p.a > 128 && p.g > 100 && p.r < 60 && p.b < 110; }
-inline bool IsYellow(const SRgba& p) { return p.a > 128 && p.r > 200 && p.g > 150 && p.b < 80; }
-inline int32_t Luminance(const SRgba& p) { return (p.r * 3 + p.g * 6 + p.b) / 10; }
+inline bool IsRed(const RGBA& p) {
+  return p.m_iAlpha > 128 && p.m_iRed > 140 && p.m_iGreen < 90 && p.m_iBlue < 90;
+}
+inline bool IsBlack(const RGBA& p) {
+  return p.m_iAlpha > 128 && p.m_iRed < 60 && p.m_iGreen < 60 && p.m_iBlue < 60;
+}
+inline bool IsWhite(const RGBA& p) {
+  return p.m_iAlpha > 128 && p.m_iRed > 215 && p.m_iGreen > 215 && p.m_iBlue > 215;
+}
+inline bool IsBlue(const RGBA& p) {
+  return p.m_iAlpha > 128 && p.m_iBlue > 90 && p.m_iRed < 60 && p.m_iBlue > p.m_iGreen + 40;
+}
+inline bool IsGreen(const RGBA& p) {
+  return p.m_iAlpha > 128 && p.m_iGreen > 100 && p.m_iRed < 60 && p.m_iBlue < 110;
+}
+inline bool IsYellow(const RGBA& p) {
+  return p.m_iAlpha > 128 && p.m_iRed > 200 && p.m_iGreen > 150 && p.m_iBlue < 80;
+}
+inline int32_t Luminance(const RGBA& p) { return (p.m_iRed * 3 + p.m_iGreen * 6 + p.m_iBlue) / 10; }
 
-inline bool Close(const SRgba& p, const SRgba& q, int32_t tolerance) {
-  return std::abs(p.r - q.r) <= tolerance && std::abs(p.g - q.g) <= tolerance &&
-         std::abs(p.b - q.b) <= tolerance && std::abs(p.a - q.a) <= tolerance;
+inline bool Close(const RGBA& p, const RGBA& q, int32_t tolerance) {
+  return std::abs(p.m_iRed - q.m_iRed) <= tolerance &&
+         std::abs(p.m_iGreen - q.m_iGreen) <= tolerance &&
+         std::abs(p.m_iBlue - q.m_iBlue) <= tolerance &&
+         std::abs(p.m_iAlpha - q.m_iAlpha) <= tolerance;
 }
 
 // How many texels of the box x0 <= x < x1, y0 <= y < y1 match.
 template <class Test>
-int32_t Count(const SImage& image, uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1, Test test) {
+int32_t Count(const IMAGE& image, uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1, Test test) {
   int32_t count = 0;
   for (uint32_t y = y0; y < y1; ++y) {
     for (uint32_t x = x0; x < x1; ++x) count += test(Texel(image, x, y)) ? 1 : 0;

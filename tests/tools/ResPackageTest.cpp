@@ -38,21 +38,21 @@ TEST(ResPackage, WritesLittleEndianEntriesInOrderAndReadsThemBack) {
   CResPackage read;
   ASSERT_EQ(read.Read(dir.File("p.pak")), 0);
   ASSERT_EQ(read.Entries().size(), 2u);
-  EXPECT_EQ(read.Entries()[0].name, "b.png");
-  EXPECT_EQ(read.Entries()[0].data, Bytes("BBBB"));
-  EXPECT_EQ(read.Entries()[1].name, "a.jpg");
-  EXPECT_EQ(read.Entries()[1].data, std::vector<uint8_t>(300, 0x5A));
+  EXPECT_EQ(read.Entries()[0].m_name, "b.png");
+  EXPECT_EQ(read.Entries()[0].m_data, Bytes("BBBB"));
+  EXPECT_EQ(read.Entries()[1].m_name, "a.jpg");
+  EXPECT_EQ(read.Entries()[1].m_data, std::vector<uint8_t>(300, 0x5A));
 }
 
 // The game looks entries up by name prefix, case ignored: an entry that an earlier entry's
 // name starts with could never be found.
 TEST(ResPackage, RefusesNamesTheLookupCouldNotReach) {
-  struct Case {
-    const char* earlier;
-    std::string name;
-    bool accepted;
+  struct NAME_CASE {
+    const char* m_pszEarlier;
+    std::string m_name;
+    bool m_bAccepted;
   };
-  const Case cases[] = {
+  const NAME_CASE cases[] = {
       {"coeur_10.png", "coeur_1.png", true},
       {"a.png", "a.png.old", true},
       {"Button_BetMax.png", "Button_Bet.png", true},
@@ -63,17 +63,18 @@ TEST(ResPackage, RefusesNamesTheLookupCouldNotReach) {
       {"x.png", std::string(259, 'n'), true},
       {"x.png", std::string(260, 'n'), false},
   };
-  for (const Case& c : cases) {
+  for (const NAME_CASE& c : cases) {
     CResPackage package;
-    ASSERT_EQ(package.Add(c.earlier, Bytes("1")), 0);
-    EXPECT_EQ(package.Add(c.name, Bytes("2")) == 0, c.accepted) << c.earlier << " / " << c.name;
-    EXPECT_EQ(package.Entries().size(), c.accepted ? 2u : 1u);
+    ASSERT_EQ(package.Add(c.m_pszEarlier, Bytes("1")), 0);
+    EXPECT_EQ(package.Add(c.m_name, Bytes("2")) == 0, c.m_bAccepted)
+        << c.m_pszEarlier << " / " << c.m_name;
+    EXPECT_EQ(package.Entries().size(), c.m_bAccepted ? 2u : 1u);
   }
 }
 
 TEST(ResPackage, ReadRefusesDamagedPackages) {
   TempDir dir;
-  const std::string good = std::string("\x02\x00\x00\x00\x03\x00\x00\x00", 8) + "a.b" + "xy";
+  const std::string good = std::string("\x02\x00\x00\x00\x03\x00\x00\x00", 8) + "a.m_iBlue" + "xy";
   const std::string damaged[] = {
       good.substr(0, good.size() - 1),                                       // data cut short
       good.substr(0, 10),                                                    // name cut short

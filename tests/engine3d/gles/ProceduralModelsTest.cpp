@@ -19,8 +19,8 @@
 #include "foundation/Angles.h"
 #include "foundation/CMaths3D.h"
 #include "foundation/Random.h"
-#include "tests/engine3d/AddressSpace.h"
 #include "tests/engine3d/gles/GlesFixture.h"
+#include "tests/support/AddressSpace.h"
 
 namespace {
 

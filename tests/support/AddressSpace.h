@@ -1,7 +1,7 @@
 #pragma once
-// Address-space limits for tests that make allocations fail: run the limited span in a child
-// (a death test), since the limit cannot be lifted again. Binaries that use it let ASan's
-// allocator answer null (allocator_may_return_null=1) instead of ending the process.
+// The address space of the process, for tests that limit how far it may grow. A limit cannot be
+// lifted again, so the limited span runs in a child (a death test); binaries that limit it let
+// ASan's allocator answer null (allocator_may_return_null=1) instead of ending the process.
 
 #include <sys/resource.h>
 #include <unistd.h>
