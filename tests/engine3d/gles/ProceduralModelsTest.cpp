@@ -211,17 +211,6 @@ void ExpectNormals(const SHAPE& shape, const MESH& mesh) {
   }
 }
 
-MODEL_RANDOM_PLANE Terrain(int32_t segments, float a, float b, bool tile) {
-  MODEL_RANDOM_PLANE model = {};
-  model.m_fSize = 6.0f;
-  model.m_lSegments = segments;
-  model.m_fHeightA = a;
-  model.m_fHeightB = b;
-  model.m_bTile = tile ? 1 : 0;
-  model.m_fTextureScaleU = model.m_fTextureScaleV = 1.0f;
-  return model;
-}
-
 class ProceduralModelsTest : public GlesTest {
  protected:
   C3DObject* Build(uint32_t flags, uint32_t renderFlags, uint32_t type, void* record) {
@@ -386,6 +375,110 @@ TEST_F(ProceduralModelsTest, RecordsThatCannotBeBuiltAreRefusedBeforeAnythingCha
   Engine()->Delete3DObject(object);
 }
 
+TEST_F(ProceduralModelsTest, EveryShapeTakesItsCullModeFromTheRenderFlags) {
+  const struct {
+    uint32_t renderFlags, cullMode;
+  } cases[] = {{0, CULL_NONE},
+               {RENDER_CULL_CW, CULL_CW},
+               {RENDER_CULL_CCW, CULL_CCW},
+               {RENDER_CULL_CW | RENDER_CULL_CCW, CULL_CCW},
+               {RENDER_CULL_NONE | RENDER_CULL_CW, CULL_NONE}};
+  for (const auto& c : cases) {
+    for (const SHAPE& shape : Shapes()) {
+      C3DObject* const object =
+          Build(OBJECT_NORMAL, c.renderFlags, shape.type, shape.record().get());
+      for (uint32_t s = 0; s < object->m_dwNumSubObj; s++)
+        EXPECT_EQ(object->GetOneCullMode(s), c.cullMode) << shape.what << " " << c.renderFlags;
+      Engine()->Delete3DObject(object);
+    }
+  }
+}
+
+MODEL_RANDOM_PLANE Terrain(int32_t segments, float a, float b, bool tile) {
+  MODEL_RANDOM_PLANE model = {};
+  model.m_fSize = 6.0f;
+  model.m_lSegments = segments;
+  model.m_fHeightA = a;
+  model.m_fHeightB = b;
+  model.m_bTile = tile ? 1 : 0;
+  model.m_fTextureScaleU = model.m_fTextureScaleV = 1.0f;
+  return model;
+}
+
+TEST_F(ProceduralModelsTest, TheRandomPlaneIsASeededTerrainBetweenItsHeights) {
+  MODEL_RANDOM_PLANE model = Terrain(6, 2.0f, -1.0f, false);
+  // Its normals, computed, turn up: away from a point far below.
+  SHAPE up = {"random plane",   MODEL_TYPE_RANDOM_PLANE, nullptr, 0,     0,  NONE, NONE, false,
+              NORMALS::OUTWARD, VECTOR3D(0, -1000, 0),   NONE,    false, {}, {}};
+  std::vector<VECTOR3D> first;
+  for (const uint32_t layout : LAYOUTS) {
+    SCOPED_TRACE(layout);
+    INIT_RANDOM_INTERNAL(Shared(), 5);
+    C3DObject* const object =
+        Build(layout | OBJECT_COMPUTE_NORMALS, 0, MODEL_TYPE_RANDOM_PLANE, &model);
+    EXPECT_EQ(object->m_dwNumVertex, 49u);
+    EXPECT_EQ(object->GetIndexCurrent()->m_dwNumIndex, 216u);
+    const MESH mesh = Read(object);
+    EXPECT_EQ(mesh.triangles.size(), 72u);
+    EXPECT_FALSE(Closed(mesh));
+    if (first.empty()) first = mesh.positions;
+    for (uint32_t v = 0; v < mesh.positions.size(); v++) {
+      const VECTOR3D& p = mesh.positions[v];
+      EXPECT_TRUE(Near(p, first[v])) << "the seed fixes vertex " << v;
+      EXPECT_LE(std::fabs(p.x), 3.0f);
+      EXPECT_LE(std::fabs(p.z), 3.0f);
+      EXPECT_GE(p.y, -1.0f);
+      EXPECT_LE(p.y, 2.0f);
+      const uint32_t i = v % 7, j = v / 7;
+      if (i == 0 || j == 0 || i == 6 || j == 6) {
+        EXPECT_EQ(p.y, 0.0f) << "border vertex " << v;
+      }
+    }
+    if (layout != OBJECT_SCREEN) ExpectNormals(up, mesh);
+    Engine()->Delete3DObject(object);
+  }
+  // A point sprite takes no terrain.
+  C3DObject* const sprite = Engine()->Create3DObject(OBJECT_POINT_SPRITE, 0);
+  ASSERT_NE(sprite, nullptr);
+  EXPECT_EQ(sprite->ConstructFromModel(MODEL_TYPE_RANDOM_PLANE, &model), RESULT_FAILED);
+  Engine()->Delete3DObject(sprite);
+}
+
+TEST_F(ProceduralModelsTest, ATiledRandomPlaneJoinsItsOppositeEdgesAndTheirNormals) {
+  MODEL_RANDOM_PLANE model = Terrain(8, 0.0f, 3.0f, true);
+  C3DObject* const object =
+      Build(OBJECT_NORMAL | OBJECT_COMPUTE_NORMALS, 0, MODEL_TYPE_RANDOM_PLANE, &model);
+  const MESH mesh = Read(object);
+  const auto at = [](uint32_t column, uint32_t row) { return 9 * row + column; };
+  for (uint32_t e = 0; e <= 8; e++) {
+    for (const auto& [a, b] :
+         {std::make_pair(at(e, 0), at(e, 8)), std::make_pair(at(0, e), at(8, e))}) {
+      EXPECT_EQ(mesh.positions[a].y, mesh.positions[b].y) << a << " " << b;
+      EXPECT_TRUE(Near(mesh.normals[a], mesh.normals[b])) << a << " " << b;
+      EXPECT_NEAR(Dot(mesh.normals[a], mesh.normals[a]), 1.0f, 1e-4f) << a;
+    }
+  }
+  for (const uint32_t corner : {at(0, 8), at(8, 0), at(8, 8)})
+    EXPECT_TRUE(Near(mesh.normals[corner], mesh.normals[0])) << corner;
+  Engine()->Delete3DObject(object);
+}
+
+TEST_F(ProceduralModelsTest, ARandomPlaneThatCannotBeMadeIsRefusedBeforeAnythingChanges) {
+  MODEL_PLANE plane = {1, 1, 1, 1, MODEL_AXIS_XY, COLOR, 0, 1, 1};
+  C3DObject* const object = Build(OBJECT_NORMAL, 0, MODEL_TYPE_PLANE, &plane);
+  MODEL_RANDOM_PLANE refused[] = {
+      Terrain(0, 0, 1, true),     Terrain(-1, 0, 1, true),
+      Terrain(1, 0, 1, false),    Terrain(4, 1, 1, true),
+      Terrain(30000, 0, 1, true), Terrain(2000, 0, 1, true),  // more indices than a model holds
+  };
+  for (MODEL_RANDOM_PLANE& model : refused) {
+    EXPECT_EQ(object->ConstructFromModel(MODEL_TYPE_RANDOM_PLANE, &model), RESULT_FAILED)
+        << model.m_lSegments;
+    EXPECT_EQ(object->m_dwNumVertex, 4u);
+  }
+  Engine()->Delete3DObject(object);
+}
+
 // A record a builder must refuse.
 struct REFUSED {
   const char* what;
@@ -495,99 +588,6 @@ TEST_F(ProceduralModelsTest, AShapeWhoseArraysCannotBeMadeLeavesTheObjectEmpty) 
     _exit(refused && empty ? 0 : 1);
   };
   EXPECT_EXIT(buildInLimitedSpace(), testing::ExitedWithCode(0), "empty");
-  Engine()->Delete3DObject(object);
-}
-
-TEST_F(ProceduralModelsTest, EveryShapeTakesItsCullModeFromTheRenderFlags) {
-  const struct {
-    uint32_t renderFlags, cullMode;
-  } cases[] = {{0, CULL_NONE},
-               {RENDER_CULL_CW, CULL_CW},
-               {RENDER_CULL_CCW, CULL_CCW},
-               {RENDER_CULL_CW | RENDER_CULL_CCW, CULL_CCW},
-               {RENDER_CULL_NONE | RENDER_CULL_CW, CULL_NONE}};
-  for (const auto& c : cases) {
-    for (const SHAPE& shape : Shapes()) {
-      C3DObject* const object =
-          Build(OBJECT_NORMAL, c.renderFlags, shape.type, shape.record().get());
-      for (uint32_t s = 0; s < object->m_dwNumSubObj; s++)
-        EXPECT_EQ(object->GetOneCullMode(s), c.cullMode) << shape.what << " " << c.renderFlags;
-      Engine()->Delete3DObject(object);
-    }
-  }
-}
-
-TEST_F(ProceduralModelsTest, TheRandomPlaneIsASeededTerrainBetweenItsHeights) {
-  MODEL_RANDOM_PLANE model = Terrain(6, 2.0f, -1.0f, false);
-  // Its normals, computed, turn up: away from a point far below.
-  SHAPE up = {"random plane",   MODEL_TYPE_RANDOM_PLANE, nullptr, 0,     0,  NONE, NONE, false,
-              NORMALS::OUTWARD, VECTOR3D(0, -1000, 0),   NONE,    false, {}, {}};
-  std::vector<VECTOR3D> first;
-  for (const uint32_t layout : LAYOUTS) {
-    SCOPED_TRACE(layout);
-    INIT_RANDOM_INTERNAL(Shared(), 5);
-    C3DObject* const object =
-        Build(layout | OBJECT_COMPUTE_NORMALS, 0, MODEL_TYPE_RANDOM_PLANE, &model);
-    EXPECT_EQ(object->m_dwNumVertex, 49u);
-    EXPECT_EQ(object->GetIndexCurrent()->m_dwNumIndex, 216u);
-    const MESH mesh = Read(object);
-    EXPECT_EQ(mesh.triangles.size(), 72u);
-    EXPECT_FALSE(Closed(mesh));
-    if (first.empty()) first = mesh.positions;
-    for (uint32_t v = 0; v < mesh.positions.size(); v++) {
-      const VECTOR3D& p = mesh.positions[v];
-      EXPECT_TRUE(Near(p, first[v])) << "the seed fixes vertex " << v;
-      EXPECT_LE(std::fabs(p.x), 3.0f);
-      EXPECT_LE(std::fabs(p.z), 3.0f);
-      EXPECT_GE(p.y, -1.0f);
-      EXPECT_LE(p.y, 2.0f);
-      const uint32_t i = v % 7, j = v / 7;
-      if (i == 0 || j == 0 || i == 6 || j == 6) {
-        EXPECT_EQ(p.y, 0.0f) << "border vertex " << v;
-      }
-    }
-    if (layout != OBJECT_SCREEN) ExpectNormals(up, mesh);
-    Engine()->Delete3DObject(object);
-  }
-  // A point sprite takes no terrain.
-  C3DObject* const sprite = Engine()->Create3DObject(OBJECT_POINT_SPRITE, 0);
-  ASSERT_NE(sprite, nullptr);
-  EXPECT_EQ(sprite->ConstructFromModel(MODEL_TYPE_RANDOM_PLANE, &model), RESULT_FAILED);
-  Engine()->Delete3DObject(sprite);
-}
-
-TEST_F(ProceduralModelsTest, ATiledRandomPlaneJoinsItsOppositeEdgesAndTheirNormals) {
-  MODEL_RANDOM_PLANE model = Terrain(8, 0.0f, 3.0f, true);
-  C3DObject* const object =
-      Build(OBJECT_NORMAL | OBJECT_COMPUTE_NORMALS, 0, MODEL_TYPE_RANDOM_PLANE, &model);
-  const MESH mesh = Read(object);
-  const auto at = [](uint32_t column, uint32_t row) { return 9 * row + column; };
-  for (uint32_t e = 0; e <= 8; e++) {
-    for (const auto& [a, b] :
-         {std::make_pair(at(e, 0), at(e, 8)), std::make_pair(at(0, e), at(8, e))}) {
-      EXPECT_EQ(mesh.positions[a].y, mesh.positions[b].y) << a << " " << b;
-      EXPECT_TRUE(Near(mesh.normals[a], mesh.normals[b])) << a << " " << b;
-      EXPECT_NEAR(Dot(mesh.normals[a], mesh.normals[a]), 1.0f, 1e-4f) << a;
-    }
-  }
-  for (const uint32_t corner : {at(0, 8), at(8, 0), at(8, 8)})
-    EXPECT_TRUE(Near(mesh.normals[corner], mesh.normals[0])) << corner;
-  Engine()->Delete3DObject(object);
-}
-
-TEST_F(ProceduralModelsTest, ARandomPlaneThatCannotBeMadeIsRefusedBeforeAnythingChanges) {
-  MODEL_PLANE plane = {1, 1, 1, 1, MODEL_AXIS_XY, COLOR, 0, 1, 1};
-  C3DObject* const object = Build(OBJECT_NORMAL, 0, MODEL_TYPE_PLANE, &plane);
-  MODEL_RANDOM_PLANE refused[] = {
-      Terrain(0, 0, 1, true),     Terrain(-1, 0, 1, true),
-      Terrain(1, 0, 1, false),    Terrain(4, 1, 1, true),
-      Terrain(30000, 0, 1, true), Terrain(2000, 0, 1, true),  // more indices than a model holds
-  };
-  for (MODEL_RANDOM_PLANE& model : refused) {
-    EXPECT_EQ(object->ConstructFromModel(MODEL_TYPE_RANDOM_PLANE, &model), RESULT_FAILED)
-        << model.m_lSegments;
-    EXPECT_EQ(object->m_dwNumVertex, 4u);
-  }
   Engine()->Delete3DObject(object);
 }
 
