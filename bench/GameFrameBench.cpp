@@ -18,10 +18,8 @@
 #include <vector>
 
 #include "bench/MedianReporter.h"
-#include "engine3d/gles/Api3DGLES.h"
+#include "bench/RecordingRenderer.h"
 #include "engine3d/gles/C3DEngineGLES.h"
-#include "engine3d/gles/C3DObjectGLESScreen.h"
-#include "engine3d/gles/C3DTextureGLES.h"
 #include "engine3d/ScreenBuffer.h"
 #include "foundation/CUtilsParametersStatic.h"
 #include "foundation/EmbeddedSettings.h"
@@ -33,86 +31,17 @@ namespace {
 constexpr uint16_t WIDTH = 320;
 constexpr uint16_t HEIGHT = 480;
 constexpr int REPETITIONS = 9;
-// The screen object's vertex: position (3 floats), colour (4 bytes), texture coordinates.
-constexpr GLsizei SCREEN_STRIDE = 24;
-constexpr size_t SCREEN_COLOR = 12;
-constexpr size_t SCREEN_TEXTURE = 16;
 
-// One draw of the game's frame as GL saw it.
-struct RECORDED_DRAW {
-  std::vector<uint8_t> m_vertices;  // the whole vertex array of the object at the draw
-  std::vector<uint16_t> m_indices;  // the indices of the sub-object drawn
-  GLenum m_mode;
-  GLfloat m_projection[16];
-  GLfloat m_modelView[16];
-  GLuint m_texture;
-  bool m_bBlend;
-  bool m_bLighting;
-  bool m_bLights[2];  // GL_LIGHT0 and GL_LIGHT1, for a lit draw
-  // Switched on, it takes the current colour into the material, which lit draws then use.
-  bool m_bColorMaterial;
-};
-
-std::vector<RECORDED_DRAW>* g_pRecording = nullptr;
-
-GLenum ModeOf(uint32_t primitiveType) {
-  switch (primitiveType) {
-    case PRIMITIVE_TRIANGLE_LIST:
-      return GL_TRIANGLES;
-    case PRIMITIVE_TRIANGLE_FAN:
-      return GL_TRIANGLE_FAN;
-    default:
-      return GL_TRIANGLE_STRIP;
-  }
-}
-
-// The screen object of the renderer, recording each sub-object it draws while asked to.
-class CRecordingScreenObject : public C3DObjectGLESScreen {
+// Takes the draws of the frames run while it is the renderer's listener.
+class CDrawCollector : public CRenderListener {
  public:
-  void Render(uint32_t count) override {
-    C3DObjectGLESScreen::Render(count);
-    const uint32_t n = count == SUBOBJ_ALL ? m_dwNumSubObj : count;
-    for (uint32_t s = 0; s < n && s < m_dwNumSubObj; s++) Record(s);
-  }
-  void RenderOne(uint32_t subObject) override {
-    C3DObjectGLESScreen::RenderOne(subObject);
-    Record(subObject);
-  }
+  explicit CDrawCollector(std::vector<RECORDED_DRAW>* draws) : m_pDraws(draws) {}
+  bool Records() const override { return true; }
+  void Drawn(RECORDED_DRAW&& draw) override { m_pDraws->push_back(std::move(draw)); }
 
  private:
-  void Record(uint32_t subObject) {
-    if (!g_pRecording || !m_pVertexBuffer || !GetIndexBuffer()) return;
-    ATTRIBUT record;
-    GetSubObjParsing(subObject, &record);
-    RECORDED_DRAW draw;
-    draw.m_vertices.assign(m_pVertexBuffer,
-                           m_pVertexBuffer + size_t{m_dwNumVertex} * SCREEN_STRIDE);
-    const uint16_t* const indices = static_cast<const uint16_t*>(GetIndexBuffer());
-    draw.m_indices.assign(indices + record.m_dwIndexStart,
-                          indices + record.m_dwIndexStart + record.m_dwNumIndex);
-    draw.m_mode = ModeOf(record.m_dwPrimitiveType);
-    glGetFloatv(GL_PROJECTION_MATRIX, draw.m_projection);
-    glGetFloatv(GL_MODELVIEW_MATRIX, draw.m_modelView);
-    C3DTexture* const texture = GetOneTexture(subObject, 0);
-    draw.m_texture = texture ? static_cast<C3DTextureGLES*>(texture)->m_dwTextureID : 0;
-    draw.m_bBlend = (m_dwRenderFlags & RENDER_ALPHA) != 0;
-    draw.m_bLighting = (m_dwRenderFlags & RENDER_LIGHTING) != 0;
-    draw.m_bLights[0] = glIsEnabled(GL_LIGHT0) == GL_TRUE;
-    draw.m_bLights[1] = glIsEnabled(GL_LIGHT1) == GL_TRUE;
-    draw.m_bColorMaterial = glIsEnabled(GL_COLOR_MATERIAL) == GL_TRUE;
-    g_pRecording->push_back(std::move(draw));
-  }
+  std::vector<RECORDED_DRAW>* m_pDraws;
 };
-
-class CRecordingEngine : public C3DEngineGLES {
- public:
-  C3DObject* Create3DObject(uint32_t flags, uint32_t renderFlags) override {
-    if (!(flags & OBJECT_SCREEN)) return C3DEngineGLES::Create3DObject(flags, renderFlags);
-    return Add3DObject(new CRecordingScreenObject(), flags, renderFlags);
-  }
-};
-
-void* InstallRecordingEngine() { return static_cast<C3DEngineApi*>(new CRecordingEngine()); }
 
 // The game, able to run frames that draw nothing.
 class CBenchGame : public CBrivantaWorld {
@@ -139,8 +68,7 @@ bool StartGame(BENCH_GAME* game) {
   if (!game->m_screen || world.SetParameters(&game->m_engine, &game->m_appli, nullptr,
                                              BRIVANTA_PACKAGE_PATH, eGetResPacker, nullptr) < 0)
     return false;
-  world.GetpftEngine()->m_tabRenderer[PFT_RENDERER_OPENGLES] = {
-      GetInfos_3D_GLES, InstallRecordingEngine, UninstallApi_3D_GLES};
+  eRegisterRecordingRenderer(&world);
   if (world.Load(game->m_screen.get(), WIDTH, HEIGHT, 16, false, ORIENTATION_PORTRAIT, false,
                  DEVICE_ID_OPENGLES, "") < 0)
     return false;
@@ -156,9 +84,10 @@ bool StartGame(BENCH_GAME* game) {
   world.m_tabCard[0].m_bHold = 1;
   world.m_tabCard[1].m_bHold = 1;
   world.RenderOneStep();
-  g_pRecording = &game->m_draws;
+  CDrawCollector collector(&game->m_draws);
+  eSetRenderListener(&collector);
   world.RenderOneStep();
-  g_pRecording = nullptr;
+  eSetRenderListener(nullptr);
   const uint16_t* const pixels = game->m_screen->GetPixels();
   game->m_recorded.assign(pixels, pixels + size_t{WIDTH} * HEIGHT);
   return !game->m_draws.empty();
@@ -186,70 +115,6 @@ void BM_EmptyFrame(benchmark::State& state) {
   game->m_world.m_bDraw = true;
 }
 
-void SetEnabled(GLenum capability, bool enabled) {
-  if (enabled) {
-    glEnable(capability);
-  } else {
-    glDisable(capability);
-  }
-}
-
-// The recorded draws with the least GL state: what the game's draws run with is set once (no
-// depth test: the game's screen objects draw without it), what changes between draws is set when
-// it changes, nothing else.
-void DrawRecorded(const std::vector<RECORDED_DRAW>& draws) {
-  glMatrixMode(GL_PROJECTION);
-  glLoadMatrixf(draws.front().m_projection);
-  glMatrixMode(GL_MODELVIEW);
-  glEnableClientState(GL_VERTEX_ARRAY);
-  glEnableClientState(GL_COLOR_ARRAY);
-  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-  glEnable(GL_TEXTURE_2D);
-  glDisable(GL_DEPTH_TEST);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  bool blend = false;
-  bool lighting = false;
-  bool colorMaterial = false;
-  glDisable(GL_BLEND);
-  glDisable(GL_ALPHA_TEST);
-  glDisable(GL_LIGHTING);
-  glDisable(GL_COLOR_MATERIAL);
-  for (const RECORDED_DRAW& draw : draws) {
-    if (draw.m_bBlend != blend) {
-      blend = draw.m_bBlend;
-      if (blend) {
-        glEnable(GL_BLEND);
-        glEnable(GL_ALPHA_TEST);
-      } else {
-        glDisable(GL_BLEND);
-        glDisable(GL_ALPHA_TEST);
-      }
-    }
-    if (draw.m_bLighting != lighting) {
-      lighting = draw.m_bLighting;
-      if (lighting) {
-        glEnable(GL_LIGHTING);
-        SetEnabled(GL_LIGHT0, draw.m_bLights[0]);
-        SetEnabled(GL_LIGHT1, draw.m_bLights[1]);
-      } else {
-        glDisable(GL_LIGHTING);
-      }
-    }
-    if (draw.m_bColorMaterial != colorMaterial) {
-      colorMaterial = draw.m_bColorMaterial;
-      SetEnabled(GL_COLOR_MATERIAL, colorMaterial);
-    }
-    glBindTexture(GL_TEXTURE_2D, draw.m_texture);
-    glLoadMatrixf(draw.m_modelView);
-    const uint8_t* const vertices = draw.m_vertices.data();
-    glVertexPointer(3, GL_FLOAT, SCREEN_STRIDE, vertices);
-    glColorPointer(4, GL_UNSIGNED_BYTE, SCREEN_STRIDE, vertices + SCREEN_COLOR);
-    glTexCoordPointer(2, GL_FLOAT, SCREEN_STRIDE, vertices + SCREEN_TEXTURE);
-    glDrawElements(draw.m_mode, static_cast<GLsizei>(draw.m_indices.size()), GL_UNSIGNED_SHORT,
-                   draw.m_indices.data());
-  }
-}
-
 // One frame of the recorded draws, framed as the renderer frames its own: current context,
 // clear, the draws, read back into the screen buffer with the rows flipped, swap, context
 // released.
@@ -257,7 +122,7 @@ void BareFrame(BENCH_GAME* game) {
   const GLES_CONTEXT& context = static_cast<C3DEngineGLES*>(game->m_world.Get3DEngine())->m_context;
   eglMakeCurrent(context.m_hDisplay, context.m_hSurface, context.m_hSurface, context.m_hContext);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-  DrawRecorded(game->m_draws);
+  eDrawRecorded(game->m_draws, nullptr);
   glFlush();
   glPixelStorei(GL_PACK_ALIGNMENT, 2);
   glReadPixels(0, 0, WIDTH, HEIGHT, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, game->m_readBack.data());
@@ -292,14 +157,8 @@ BENCHMARK(BM_BareGlFrame)->Unit(benchmark::kMillisecond)->Repetitions(REPETITION
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The repetitions of the three frames are interleaved, so that a drift of the machine weighs
-  // on all three alike; a flag on the command line still decides.
-  std::vector<char*> arguments(argv, argv + argc);
-  char interleave[] = "--benchmark_enable_random_interleaving=true";
-  arguments.insert(arguments.begin() + 1, interleave);
-  int count = static_cast<int>(arguments.size());
   CMedianReporter reporter;
-  reporter.RunBenchmarks(&count, arguments.data());
+  reporter.RunInterleaved(argc, argv);
   const double game = reporter.Median("BM_GameFrame");
   const double empty = reporter.Median("BM_EmptyFrame");
   const double bare = reporter.Median("BM_BareGlFrame");
