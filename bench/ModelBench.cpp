@@ -1,7 +1,8 @@
 // Times reading a model of 100,000 triangles from an OBJ file and from the 3DX file written from
-// it, each against a plain read of the same file's bytes. Prints the median of each, each
-// reader's throughput in MB/s (10^6 bytes of its file a second) and the ratios of each reader to
-// its plain read.
+// it, each against a plain read of the same file's bytes, the repetitions of all four
+// interleaved. Prints the median of each, each reader's throughput in MB/s (10^6 bytes of its
+// file a second) and the ratios of each reader to its plain read; a failed stage prints no
+// figure and makes the status non-zero.
 
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
@@ -141,7 +142,7 @@ void PrintPair(const CMedianReporter& reporter, const char* format, const char* 
 
 int main(int argc, char** argv) {
   CMedianReporter reporter;
-  reporter.RunBenchmarks(&argc, argv);
+  reporter.RunInterleaved(argc, argv);
   printf("%u triangles\n", 2 * QUADS_X * QUADS_Y);
   if (BENCH_FILES* const files = Files()) {
     PrintPair(reporter, "OBJ", "BM_ReadObj", "BM_PlainReadObj", FileBytes(files->m_obj));
@@ -151,5 +152,5 @@ int main(int argc, char** argv) {
     rmdir(files->m_folder.c_str());
   }
   benchmark::Shutdown();
-  return 0;
+  return reporter.Failed() ? 1 : 0;
 }
