@@ -1,8 +1,11 @@
 // Times reading a model of 100,000 triangles from an OBJ file and from the 3DX file written from
-// it, each against a plain read of the same file's bytes. Prints the median of each and the
-// ratios of each reader to its plain read.
+// it, each against a plain read of the same file's bytes, the repetitions of all four
+// interleaved. Prints the median of each, each reader's throughput in MB/s (10^6 bytes of its
+// file a second) and the ratios of each reader to its plain read; a failed stage prints no
+// figure and makes the status non-zero.
 
 #include <benchmark/benchmark.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -117,29 +120,37 @@ BENCHMARK(BM_PlainReadObj)->Unit(benchmark::kMillisecond)->Repetitions(9)->UseRe
 BENCHMARK(BM_Read3dx)->Unit(benchmark::kMillisecond)->Repetitions(9)->UseRealTime();
 BENCHMARK(BM_PlainRead3dx)->Unit(benchmark::kMillisecond)->Repetitions(9)->UseRealTime();
 
-// The two medians and the ratio of the reader to the plain read.
+// The size of a file in bytes, 0 when it cannot be read.
+double FileBytes(const std::string& path) {
+  struct stat info = {};
+  return stat(path.c_str(), &info) == 0 ? static_cast<double>(info.st_size) : 0.0;
+}
+
+// The two medians, the reader's throughput and the ratio of the reader to the plain read.
 void PrintPair(const CMedianReporter& reporter, const char* format, const char* reader,
-               const char* plain) {
+               const char* plain, double fileBytes) {
   const double read = reporter.Median(reader);
   const double bytes = reporter.Median(plain);
-  if (read <= 0.0 || bytes <= 0.0) return;
-  printf("median read of the %s model: %.3f ms, plain read of its bytes: %.3f ms, ratio %.1f\n",
-         format, read, bytes, read / bytes);
+  if (read <= 0.0 || bytes <= 0.0 || fileBytes <= 0.0) return;
+  printf(
+      "median read of the %s model (%.2f MB): %.3f ms, %.0f MB/s; plain read of its bytes: "
+      "%.3f ms, ratio %.1f\n",
+      format, fileBytes / 1e6, read, fileBytes / 1e6 / (read / 1e3), bytes, read / bytes);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   CMedianReporter reporter;
-  reporter.RunBenchmarks(&argc, argv);
+  reporter.RunInterleaved(argc, argv);
   printf("%u triangles\n", 2 * QUADS_X * QUADS_Y);
-  PrintPair(reporter, "OBJ", "BM_ReadObj", "BM_PlainReadObj");
-  PrintPair(reporter, "3DX", "BM_Read3dx", "BM_PlainRead3dx");
   if (BENCH_FILES* const files = Files()) {
+    PrintPair(reporter, "OBJ", "BM_ReadObj", "BM_PlainReadObj", FileBytes(files->m_obj));
+    PrintPair(reporter, "3DX", "BM_Read3dx", "BM_PlainRead3dx", FileBytes(files->m_3dx));
     remove(files->m_obj.c_str());
     remove(files->m_3dx.c_str());
     rmdir(files->m_folder.c_str());
   }
   benchmark::Shutdown();
-  return 0;
+  return reporter.Failed() ? 1 : 0;
 }

@@ -40,6 +40,11 @@ int32_t C3DObject::Load(SHARED_INFOS* sharedInfos) {
 
 int32_t C3DObject::Unload() {
   if (m_pIndex && m_pIndex->Unload() < 0) return RESULT_FAILED;
+  ReleaseContents();
+  return RESULT_OK;
+}
+
+void C3DObject::ReleaseContents() {
   delete m_pIndex;
   m_pIndex = nullptr;
   m_pIndexCurrent = nullptr;
@@ -48,7 +53,12 @@ int32_t C3DObject::Unload() {
   m_ppTextures = nullptr;
   delete[] m_pMaterials;
   m_pMaterials = nullptr;
-  return RESULT_OK;
+}
+
+void C3DObject::MakeEmpty() {
+  ReleaseContents();
+  m_dwNumVertex = 0;
+  m_dwNumSubObj = 0;
 }
 
 void C3DObject::ReleaseTextures() {
@@ -108,6 +118,7 @@ int32_t C3DObject::InitConstruct(uint32_t numSubObj, uint32_t numVertex, uint32_
   if (!textures || !materials) {
     delete[] textures;
     delete[] materials;
+    MakeEmpty();
     return RESULT_FAILED;
   }
   for (uint32_t s = 0; s < numSubObj; s++) eInitMaterial(materials[s]);

@@ -61,7 +61,8 @@ class C3DObject {
 
   // Sizes the object: counts, an empty texture table (4 slots per sub-object) and default
   // materials; above 0xFFFF vertices OBJECT_INDEX_16 becomes OBJECT_INDEX_32. On a built
-  // object the old slots are released first. On failure nothing changes.
+  // object the old slots are released first. All or nothing: a failure leaves the object
+  // empty (MakeEmpty), and so must the back-ends' overrides.
   virtual int32_t InitConstruct(uint32_t numSubObj, uint32_t numVertex, uint32_t numIndex);
   virtual void BeginConstruct();
   virtual void SetIndex(uint32_t position, uint32_t value);
@@ -176,8 +177,13 @@ class C3DObject {
   // releasing the one the slot held. Fails, slot unchanged, when the engine does not know the
   // texture.
   int32_t StoreTexture(uint32_t subObject, uint32_t stage, C3DTexture* texture);
+  // Leaves no sub-object, vertex or index buffer: deletes the own index buffer, releases every
+  // texture slot, frees the tables and sets the counts to 0.
+  void MakeEmpty();
 
  private:
+  // Deletes the own index buffer (no Unload), releases every texture slot, frees the tables.
+  void ReleaseContents();
   // Releases the texture of every non-null slot and clears the slots.
   void ReleaseTextures();
   // Count argument to a number of sub-objects: SUBOBJ_ALL is all of them.

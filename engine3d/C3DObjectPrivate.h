@@ -63,12 +63,13 @@ class C3DObjectPrivate : public C3DObject {
 
   // Builds the shape of modelType (MODEL_TYPE_*) from its record through the construction
   // interface. Every builder refuses, before anything changes, a record it cannot build: a
-  // count too small or so large that the vertices or indices would not fit 32 bits, an
-  // unknown axis, or ends at equal heights. Faces wind counter-clockwise seen from outside
-  // (from inside for the box of mapping 2, from above for the random plane), as computed
-  // normals have them. The cull mode follows the render flags: RENDER_CULL_NONE, then
-  // RENDER_CULL_CCW, then RENDER_CULL_CW, else CULL_NONE; the random plane's as LoadFromRaw
-  // sets it.
+  // count too small or so large that the vertices or indices would pass a model's limits
+  // (RAW_MAX_VERTICES, RAW_MAX_INDICES), a size, radius or height that is not finite, an
+  // unknown axis, or ends at equal heights; a failing InitConstruct leaves the object empty.
+  // Faces wind counter-clockwise seen from outside (from inside for the box of mapping 2, from
+  // above for the random plane), as computed normals have them. The cull mode follows the
+  // render flags: RENDER_CULL_NONE, then RENDER_CULL_CCW, then RENDER_CULL_CW, else CULL_NONE;
+  // the random plane's as LoadFromRaw sets it.
   int32_t ConstructFromModel(uint32_t modelType, void* modelRecord) override;
   int32_t ConstructModelSphere(MODEL_SPHERE* model);
   int32_t ConstructModelDemiSphere(MODEL_SPHERE* model);

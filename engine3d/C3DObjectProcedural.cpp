@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr uint64_t MAX_COUNT = UINT32_MAX;
 constexpr uint32_t SPHERE_MIN_SEGMENTS = 3;
 // Keeps the sphere's vertices within 16-bit indices (65534 at 255 segments).
 constexpr uint32_t SPHERE_MAX_SEGMENTS = 255;
@@ -29,6 +28,19 @@ const VECTOR3D ZERO(0.0f, 0.0f, 0.0f);
 const VECTOR2D NO_UV(0.0f, 0.0f);
 
 bool ValidAxis(uint32_t axis) { return axis <= MODEL_AXIS_XZ; }
+
+// Whether a shape of these counts, taken in 64 bits, stays within a model's limits.
+bool WithinModelLimits(uint64_t vertices, uint64_t indices) {
+  return vertices <= RAW_MAX_VERTICES && indices <= RAW_MAX_INDICES;
+}
+
+// Whether every size, radius or height of a record is a finite number.
+bool Finite(std::initializer_list<float> values) {
+  for (const float value : values) {
+    if (!std::isfinite(value)) return false;
+  }
+  return true;
+}
 
 VECTOR3D AxisNormal(uint32_t axis) {
   if (axis == MODEL_AXIS_XY) return VECTOR3D(0.0f, 0.0f, -1.0f);
@@ -156,7 +168,7 @@ int32_t C3DObjectPrivate::ConstructModelDemiSphere(MODEL_SPHERE* model) {
 }
 
 int32_t C3DObjectPrivate::BuildSphere(MODEL_SPHERE* model, bool demi) {
-  if (!model) return RESULT_FAILED;
+  if (!model || !Finite({model->m_fRadius})) return RESULT_FAILED;
   const uint32_t n = Clamped(model->m_dwSegments, SPHERE_MIN_SEGMENTS, SPHERE_MAX_SEGMENTS);
   model->m_dwSegments = n;
   const uint32_t vertices = (n + 1) * (n - 1) + 2 * n;
@@ -209,9 +221,10 @@ int32_t C3DObjectPrivate::BuildSphere(MODEL_SPHERE* model, bool demi) {
 }
 
 int32_t C3DObjectPrivate::ConstructModelDisk(MODEL_DISK* model) {
-  if (!model || !ValidAxis(model->m_dwAxis)) return RESULT_FAILED;
+  if (!model || !ValidAxis(model->m_dwAxis) || !Finite({model->m_fDiameter, model->m_fHeight}))
+    return RESULT_FAILED;
   const uint32_t n = Clamped(model->m_dwSegments, ROUND_MIN_SEGMENTS, UINT32_MAX);
-  if (uint64_t{n} + 2 > MAX_COUNT) return RESULT_FAILED;
+  if (!WithinModelLimits(uint64_t{n} + 2, uint64_t{n} + 2)) return RESULT_FAILED;
   model->m_dwSegments = n;
   const MODEL_DISK m = *model;
   const uint32_t cull = ShapeCullMode();
@@ -240,12 +253,14 @@ int32_t C3DObjectPrivate::ConstructModelDisk(MODEL_DISK* model) {
 }
 
 int32_t C3DObjectPrivate::ConstructModelPlane(MODEL_PLANE* model) {
-  if (!model || !ValidAxis(model->m_dwAxis)) return RESULT_FAILED;
+  if (!model || !ValidAxis(model->m_dwAxis) || !Finite({model->m_fSizeX, model->m_fSizeY}))
+    return RESULT_FAILED;
   const uint32_t sx = model->m_dwSegmentsX, sy = model->m_dwSegmentsY;
-  // Indices that fit 32 bits keep the (fewer) vertices within 32 bits too.
   const uint64_t cells = uint64_t{sx} * sy;
-  if (sx < 1 || sy < 1 || cells > MAX_COUNT / PLANE_INDICES_PER_CELL) return RESULT_FAILED;
-  const uint32_t vertices = static_cast<uint32_t>((uint64_t{sx} + 1) * (uint64_t{sy} + 1));
+  const uint64_t corners = (uint64_t{sx} + 1) * (uint64_t{sy} + 1);
+  if (sx < 1 || sy < 1 || !WithinModelLimits(corners, cells * PLANE_INDICES_PER_CELL))
+    return RESULT_FAILED;
+  const uint32_t vertices = static_cast<uint32_t>(corners);
   const uint32_t triangles = static_cast<uint32_t>(2 * cells);
   const MODEL_PLANE m = *model;
   const uint32_t cull = ShapeCullMode();
@@ -278,7 +293,8 @@ int32_t C3DObjectPrivate::ConstructModelPlane(MODEL_PLANE* model) {
 }
 
 int32_t C3DObjectPrivate::ConstructModelBox(MODEL_BOX* model) {
-  if (!model) return RESULT_FAILED;
+  if (!model || !Finite({model->m_fHalfSizeX, model->m_fHalfSizeY, model->m_fHalfSizeZ}))
+    return RESULT_FAILED;
   const MODEL_BOX m = *model;
   const uint32_t cull = ShapeCullMode();
   constexpr uint32_t VERTICES = BOX_FACES * BOX_CORNERS;
@@ -309,7 +325,7 @@ int32_t C3DObjectPrivate::ConstructModelBox(MODEL_BOX* model) {
 }
 
 int32_t C3DObjectPrivate::ConstructModelArrow(MODEL_ARROW* model) {
-  if (!model) return RESULT_FAILED;
+  if (!model || !Finite({model->m_fLength})) return RESULT_FAILED;
   const MODEL_ARROW m = *model;
   const uint32_t cull = ShapeCullMode();
   return BuildShape(1, ARROW_VERTICES, ARROW_VERTICES, false, [&] {
@@ -332,7 +348,9 @@ int32_t C3DObjectPrivate::ConstructModelFrustrum(MODEL_FRUSTRUM* model) {
   const MODEL_FRUSTRUM m = *model;
   const uint32_t n = m.m_dwSegments;
   const float apexZ = -m.m_fNear, rimZ = m.m_fFar - m.m_fNear;
-  if (n < 1 || uint64_t{n} + 2 > MAX_COUNT || apexZ == rimZ) return RESULT_FAILED;
+  if (n < 1 || !WithinModelLimits(uint64_t{n} + 2, uint64_t{n} + 2) ||
+      !Finite({m.m_fNear, m.m_fFar, m.m_fAperture}) || apexZ == rimZ)
+    return RESULT_FAILED;
   const uint32_t cull = ShapeCullMode();
   return BuildShape(1, n + 2, n + 2, false, [&] {
     const float radius = (m.m_fAperture * 0.5f) * m.m_fFar;
@@ -352,10 +370,12 @@ int32_t C3DObjectPrivate::ConstructModelFrustrum(MODEL_FRUSTRUM* model) {
 }
 
 int32_t C3DObjectPrivate::ConstructModelCylinder(MODEL_CYLINDER* model) {
-  if (!model || !ValidAxis(model->m_dwAxis)) return RESULT_FAILED;
+  if (!model || !ValidAxis(model->m_dwAxis) ||
+      !Finite({model->m_fDiameterTop, model->m_fDiameterBottom, model->m_fHeight}))
+    return RESULT_FAILED;
   const uint32_t n = Clamped(model->m_dwSegments, ROUND_MIN_SEGMENTS, UINT32_MAX);
   const float bottom = model->m_fHeight * -0.5f, top = model->m_fHeight * 0.5f;
-  if (2 * uint64_t{n} > MAX_COUNT || bottom == top) return RESULT_FAILED;
+  if (!WithinModelLimits(2 * uint64_t{n}, 2 * uint64_t{n}) || bottom == top) return RESULT_FAILED;
   model->m_dwSegments = n;
   model->m_dwHeightSegments = 1;
   const MODEL_CYLINDER m = *model;

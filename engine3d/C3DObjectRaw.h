@@ -18,7 +18,7 @@
 #include "foundation/Types.h"
 #include "foundation/Vectors.h"
 
-// Largest counts a model may have.
+// Largest counts a model may have: the readers' caps, which also bound the procedural shapes.
 constexpr uint32_t RAW_MAX_SUB_OBJECTS = 0x10000;
 constexpr uint32_t RAW_MAX_VERTICES = 0x400000;
 constexpr uint32_t RAW_MAX_INDICES = 0x1000000;
@@ -121,7 +121,10 @@ class C3DObjectRaw {
  private:
   int32_t Read3DX_V2(const HEAD_3DX_FILE_INFO& header, CImageSource* source);
   int32_t Read3DX_V3(const HEAD_3DX_FILE_INFO& header, CImageSource* source);
-  // Unloads, checks the header's counts against the caps and the bytes left (each sub-object
-  // takes at least minSubObjectBytes), then loads.
-  int32_t Begin3DX(const HEAD_3DX_FILE_INFO& header, size_t minSubObjectBytes, size_t available);
+  // Unloads, checks the header's counts against the bytes left (each sub-object takes
+  // subObjectBytes before its data, each vertex vertexBytes, each index 4, and every
+  // sub-object has at least one vertex and one index), then loads, which checks the caps.
+  // Nothing is allocated for totals the bytes cannot hold.
+  int32_t Begin3DX(const HEAD_3DX_FILE_INFO& header, size_t subObjectBytes, size_t vertexBytes,
+                   size_t available);
 };

@@ -324,20 +324,24 @@ int32_t C3DObjectRaw::LoadFrom3DX_V3(const HEAD_3DX_FILE_INFO& header, FILE* fil
   return Read3DX_V3(header, &source);
 }
 
-int32_t C3DObjectRaw::Begin3DX(const HEAD_3DX_FILE_INFO& header, size_t minSubObjectBytes,
-                               size_t available) {
+int32_t C3DObjectRaw::Begin3DX(const HEAD_3DX_FILE_INFO& header, size_t subObjectBytes,
+                               size_t vertexBytes, size_t available) {
   Unload();
-  size_t needed = 0;
-  if (__builtin_mul_overflow(size_t{header.m_dwNumSubObj}, minSubObjectBytes, &needed) ||
-      needed > available)
+  // Each count is below 2^32 and each size below 2^10: the sum stays far within 64 bits.
+  const uint64_t needed = uint64_t{header.m_dwNumSubObj} * subObjectBytes +
+                          uint64_t{header.m_dwNbTotalVertex} * vertexBytes +
+                          uint64_t{header.m_dwNbTotalIndex} * U32_BYTES;
+  // Every sub-object has a vertex and an index of its own within the totals.
+  if (header.m_dwNumSubObj > header.m_dwNbTotalVertex ||
+      header.m_dwNumSubObj > header.m_dwNbTotalIndex || needed > available)
     return RESULT_FAILED;
   return Load(header.m_dwNumSubObj, header.m_dwNbTotalVertex, header.m_dwNbTotalIndex);
 }
 
 int32_t C3DObjectRaw::Read3DX_V2(const HEAD_3DX_FILE_INFO& header, CImageSource* source) {
   if ((header.m_dwFlags & FLAG_3DX_VERTEX_V2) != FLAG_3DX_VERTEX_V2) return RESULT_FAILED;
-  const size_t minSubObject = SUB_V2_BYTES + VERTEX_V2.m_nStride + U32_BYTES;
-  if (Begin3DX(header, minSubObject, source->Remaining()) < 0) return RESULT_FAILED;
+  if (Begin3DX(header, SUB_V2_BYTES, VERTEX_V2.m_nStride, source->Remaining()) < 0)
+    return RESULT_FAILED;
   SUB_OBJECT_CURSOR cursor = {};
   for (uint32_t s = 0; s < m_pObject->m_dwNumSubObj; s++) {
     uint8_t head[SUB_V2_BYTES];
@@ -360,9 +364,10 @@ int32_t C3DObjectRaw::Read3DX_V3(const HEAD_3DX_FILE_INFO& header, CImageSource*
   const VERTEX_3DX_OFFSETS offsets = OffsetsV3(header.m_dwFlags);
   const bool named = (header.m_dwFlags & FLAG_3DX_TEXTURE_NAME) != 0;
   const bool material = (header.m_dwFlags & FLAG_3DX_MATERIAL) != 0;
-  const size_t minSubObject = (named ? NAME_3DX_V3_BYTES : 0) + COUNTS_BYTES +
-                              (material ? MATERIAL_BYTES : 0) + offsets.m_nStride + U32_BYTES;
-  if (Begin3DX(header, minSubObject, source->Remaining()) < 0) return RESULT_FAILED;
+  const size_t subObjectBytes =
+      (named ? NAME_3DX_V3_BYTES : 0) + COUNTS_BYTES + (material ? MATERIAL_BYTES : 0);
+  if (Begin3DX(header, subObjectBytes, offsets.m_nStride, source->Remaining()) < 0)
+    return RESULT_FAILED;
   SUB_OBJECT_CURSOR cursor = {};
   for (uint32_t s = 0; s < m_pObject->m_dwNumSubObj; s++) {
     uint8_t name[NAME_3DX_V3_BYTES];

@@ -1,5 +1,8 @@
 #include "engine3d/HeightField.h"
 
+#include <cmath>
+
+#include "engine3d/C3DObjectRaw.h"
 #include "foundation/Random.h"
 #include "foundation/Types.h"
 
@@ -10,11 +13,9 @@ constexpr float NOISE_THRESHOLD = 0.55f;
 constexpr float NOISE_HIGH = 100.0f;
 constexpr float SMOOTH_DIVISOR = 10.0f;
 constexpr int SMOOTH_PASSES = 2;
-// Two passes of nine values of at most NOISE_HIGH over SMOOTH_DIVISOR stay within this bound.
-constexpr float SMOOTHED_HIGH = 81.0f;
-// Indices fit 32 bits; vertices also fit the signed torus index of GetModuloIndex.
-constexpr uint64_t MAX_INDICES = UINT32_MAX;
-constexpr uint64_t MAX_VERTICES = INT32_MAX;
+// The smoothed height that becomes the first height of the model. Smoothed heights lie between
+// 0 and 81 but seldom pass 50; those that do are held at the first height.
+constexpr float RESCALE_HIGH = 50.0f;
 constexpr uint32_t INDICES_PER_CELL = 6;
 
 // Neighbours summed by the smoothing, in the order of the sum.
@@ -61,23 +62,25 @@ void Smooth(const GRID& grid, VECTOR3D* positions) {
   }
 }
 
-// 0 becomes B and the bound of the smoothed heights A, kept between the two against rounding.
+// A smoothed height 0 becomes B and RESCALE_HIGH becomes A, each step rounded in this order:
+// y := (A / D) x D + (y / -RESCALE_HIGH + 1) x D with D = B - A.
 void Rescale(const MODEL_RANDOM_PLANE& model, size_t count, VECTOR3D* positions) {
-  const float a = model.m_fHeightA, b = model.m_fHeightB;
-  const float low = a < b ? a : b, high = a < b ? b : a;
+  const float a = model.m_fHeightA;
+  const float d = model.m_fHeightB - a;
+  const float base = (a / d) * d;
   for (size_t k = 0; k < count; k++) {
-    const float y = b + (a - b) * (positions[k].y / SMOOTHED_HIGH);
-    positions[k].y = y < low ? low : (y > high ? high : y);
+    const float y = positions[k].y < RESCALE_HIGH ? positions[k].y : RESCALE_HIGH;
+    positions[k].y = base + (y / -RESCALE_HIGH + 1.0f) * d;
   }
 }
 
-void FlattenBorder(const MODEL_RANDOM_PLANE& model, const GRID& grid, VECTOR3D* positions) {
-  const float low = model.m_fHeightA < model.m_fHeightB ? model.m_fHeightA : model.m_fHeightB;
+// The border at height 0, whatever the two heights are.
+void FlattenBorder(const GRID& grid, VECTOR3D* positions) {
   for (int32_t e = 0; e < grid.w; e++) {
-    positions[grid.At(e, 0)].y = low;
-    positions[grid.At(e, grid.n)].y = low;
-    positions[grid.At(0, e)].y = low;
-    positions[grid.At(grid.n, e)].y = low;
+    positions[grid.At(e, 0)].y = 0.0f;
+    positions[grid.At(e, grid.n)].y = 0.0f;
+    positions[grid.At(0, e)].y = 0.0f;
+    positions[grid.At(grid.n, e)].y = 0.0f;
   }
 }
 
@@ -120,11 +123,13 @@ int32_t GetModuloIndex(int32_t x, int32_t y, int32_t n) {
 int32_t eHeightFieldCounts(const MODEL_RANDOM_PLANE& model, uint32_t* vertices, uint32_t* indices) {
   const int32_t n = model.m_lSegments;
   const int32_t fewest = model.m_bTile ? 1 : 2;
-  const bool distinct = model.m_fHeightA < model.m_fHeightB || model.m_fHeightB < model.m_fHeightA;
-  if (n < fewest || !distinct) return RESULT_FAILED;
+  const float a = model.m_fHeightA, b = model.m_fHeightB;
+  const bool finite = std::isfinite(model.m_fSize) && std::isfinite(a) && std::isfinite(b);
+  if (n < fewest || !finite || a == b) return RESULT_FAILED;
   const uint64_t side = static_cast<uint64_t>(n) + 1;
   const uint64_t cells = static_cast<uint64_t>(n) * static_cast<uint64_t>(n);
-  if (side * side > MAX_VERTICES || cells > MAX_INDICES / INDICES_PER_CELL) return RESULT_FAILED;
+  if (side * side > RAW_MAX_VERTICES || cells * INDICES_PER_CELL > RAW_MAX_INDICES)
+    return RESULT_FAILED;
   *vertices = static_cast<uint32_t>(side * side);
   *indices = static_cast<uint32_t>(cells * INDICES_PER_CELL);
   return RESULT_OK;
@@ -138,6 +143,6 @@ void eHeightFieldFill(SHARED_INFOS* shared, const MODEL_RANDOM_PLANE& model, VEC
   Noise(shared, grid, positions);
   for (int pass = 0; pass < SMOOTH_PASSES; pass++) Smooth(grid, positions);
   Rescale(model, count, positions);
-  if (!model.m_bTile) FlattenBorder(model, grid, positions);
+  if (!model.m_bTile) FlattenBorder(grid, positions);
   Triangles(grid, indices);
 }

@@ -88,7 +88,7 @@ struct MODEL_RANDOM_PLANE {
   int32_t m_lSegments;  // cells per side, at least 1 (2 with a flattened border)
   float m_fHeightA;     // heights are rescaled between A (the highest noise) and B (none)
   float m_fHeightB;     // must differ from A
-  uint8_t m_bTile;      // non-zero: seamless borders; 0: the border flattened to the lower height
+  uint8_t m_bTile;      // non-zero: seamless borders; 0: the border flattened to height 0
   uint32_t m_dwReserved[2];  // not read
   float m_fTextureScaleU;
   float m_fTextureScaleV;

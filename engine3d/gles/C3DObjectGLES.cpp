@@ -67,12 +67,17 @@ uint8_t* C3DObjectGLES::Field(uint32_t vertex, uint32_t offset) const {
 }
 
 int32_t C3DObjectGLES::InitConstruct(uint32_t numSubObj, uint32_t numVertex, uint32_t numIndex) {
-  if (C3DObject::InitConstruct(numSubObj, numVertex, numIndex) < 0) return RESULT_FAILED;
   // The counts are new from here on: no array of the old size may stay.
   FreeVertices();
+  if (C3DObject::InitConstruct(numSubObj, numVertex, numIndex) < 0) return RESULT_FAILED;
+  // All or nothing: a failure leaves the object empty.
+  const auto fail = [this] {
+    MakeEmpty();
+    return RESULT_FAILED;
+  };
   if (m_pIndexCurrent == m_pIndex) m_pIndexCurrent = nullptr;
   if (m_pIndex) {
-    if (m_pIndex->Unload() < 0) return RESULT_FAILED;
+    if (m_pIndex->Unload() < 0) return fail();
     delete m_pIndex;
     m_pIndex = nullptr;
   }
@@ -82,12 +87,12 @@ int32_t C3DObjectGLES::InitConstruct(uint32_t numSubObj, uint32_t numVertex, uin
                   : static_cast<C3DObjectIndex*>(new (std::nothrow) C3DObjectIndex16GLES());
   if (!m_pIndex || m_pIndex->Load(m_pSharedInfos) < 0 ||
       m_pIndex->InitConstruct(numSubObj, numIndex) < 0)
-    return RESULT_FAILED;
+    return fail();
   m_pIndexCurrent = m_pIndex;
   if (m_layout.m_dwStride == 0) return RESULT_OK;
   m_pVertexBuffer =
       new (std::nothrow) uint8_t[static_cast<size_t>(m_layout.m_dwStride) * numVertex]();
-  return m_pVertexBuffer ? RESULT_OK : RESULT_FAILED;
+  return m_pVertexBuffer ? RESULT_OK : fail();
 }
 
 void C3DObjectGLES::EndConstruct(bool finalize) {

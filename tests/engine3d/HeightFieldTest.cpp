@@ -56,7 +56,9 @@ TEST(ModuloIndexTest, NeighboursOneStepOutsideWrapAround) {
 }
 
 TEST(HeightFieldCountsTest, SizesAreCheckedBeforeAnythingIsMade) {
-  const float nan = std::nanf("");
+  const float nan = std::nanf(""), inf = INFINITY;
+  MODEL_RANDOM_PLANE unsized = Model(4, 0, 5, true);
+  unsized.m_fSize = inf;
   const struct {
     MODEL_RANDOM_PLANE model;
     int32_t result;
@@ -64,14 +66,17 @@ TEST(HeightFieldCountsTest, SizesAreCheckedBeforeAnythingIsMade) {
   } cases[] = {
       {Model(1, 0, 5, true), RESULT_OK, 4, 6},
       {Model(2, 0, 5, false), RESULT_OK, 9, 24},
-      {Model(26754, 0, 5, true), RESULT_OK, 26755u * 26755u, 6u * 26754u * 26754u},
-      {Model(26755, 0, 5, true), RESULT_FAILED, 0, 0},  // indices beyond 32 bits
+      {Model(1672, 0, 5, true), RESULT_OK, 1673u * 1673u, 6u * 1672u * 1672u},
+      {Model(1673, 0, 5, true), RESULT_FAILED, 0, 0},  // more indices than a model holds
+      {Model(2048, 0, 5, true), RESULT_FAILED, 0, 0},  // and more vertices
       {Model(0x7FFFFFFF, 0, 5, true), RESULT_FAILED, 0, 0},
       {Model(0, 0, 5, true), RESULT_FAILED, 0, 0},
       {Model(-3, 0, 5, true), RESULT_FAILED, 0, 0},
       {Model(1, 0, 5, false), RESULT_FAILED, 0, 0},  // a border and nothing inside it
       {Model(4, 5, 5, true), RESULT_FAILED, 0, 0},
       {Model(4, nan, 5, true), RESULT_FAILED, 0, 0},
+      {Model(4, 0, -inf, true), RESULT_FAILED, 0, 0},
+      {unsized, RESULT_FAILED, 0, 0},
   };
   for (const auto& c : cases) {
     uint32_t vertices = 0, indices = 0;
@@ -125,31 +130,65 @@ TEST_F(HeightFieldTest, TheSeedFixesTheTerrain) {
   EXPECT_EQ(RANOM_INTERNAL(m_shared.get()), next);
 }
 
-TEST_F(HeightFieldTest, HeightsStayBetweenTheTwoLimitsWithTheBorderAtTheLowerOne) {
+TEST_F(HeightFieldTest, HeightsStayBetweenTheTwoHeightsWithTheBorderAtZero) {
   const struct { float a, b; } cases[] = {{2.0f, 30.0f}, {30.0f, 2.0f}, {-5.0f, -4.0f}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.a);
-    const float low = std::fmin(c.a, c.b), high = std::fmax(c.a, c.b);
+    // The rescale rounds each step, so its ends may miss the heights by a few units of the last
+    // place.
+    const float slack = 1e-5f * std::fmax(std::fabs(c.a), std::fabs(c.b));
+    const float low = std::fmin(c.a, c.b) - slack, high = std::fmax(c.a, c.b) + slack;
     for (uint32_t seed = 1; seed <= 20; seed++) {
       const FIELD field = Make(Model(16, c.a, c.b, false), seed);
       float lowest = high, highest = low;
       for (uint32_t i = 0; i <= field.n; i++) {
         for (uint32_t j = 0; j <= field.n; j++) {
           const float h = field.Height(i, j);
-          EXPECT_GE(h, low);
-          EXPECT_LE(h, high);
           const bool border = i == 0 || j == 0 || i == field.n || j == field.n;
           if (border) {
-            EXPECT_EQ(h, low) << i << "," << j;
-          } else {
-            lowest = std::fmin(lowest, h);
-            highest = std::fmax(highest, h);
+            EXPECT_EQ(h, 0.0f) << i << "," << j;
+            continue;
           }
+          EXPECT_GE(h, low);
+          EXPECT_LE(h, high);
+          lowest = std::fmin(lowest, h);
+          highest = std::fmax(highest, h);
         }
       }
       EXPECT_LT(lowest, highest) << "a flat inside, seed " << seed;
     }
   }
+}
+
+TEST_F(HeightFieldTest, TheReliefOfTheSmoothedNoiseFillsTheHeights) {
+  // From 0 (B) to 50 (A) the heights read as the smoothed noise itself; from 50 to 0 they are
+  // its mirror. Smoothed heights average about 31 and seldom pass 50, where they are held at A.
+  size_t vertices = 0, held = 0;
+  double sum = 0.0;
+  float highest = 0.0f;
+  for (uint32_t seed = 1; seed <= 20; seed++) {
+    const FIELD field = Make(Model(16, 50.0f, 0.0f, true), seed);
+    const FIELD mirror = Make(Model(16, 0.0f, 50.0f, true), seed);
+    for (size_t k = 0; k < field.positions.size(); k++) {
+      const float h = field.positions[k].y;
+      EXPECT_GE(h, 0.0f);
+      EXPECT_LE(h, 50.0f);
+      EXPECT_NEAR(h + mirror.positions[k].y, 50.0f, 1e-4f) << "seed " << seed << " vertex " << k;
+      if (h == 50.0f) {
+        EXPECT_EQ(mirror.positions[k].y, 0.0f) << "held at A";
+      }
+      sum += h;
+      highest = std::fmax(highest, h);
+      held += h == 50.0f;
+      vertices++;
+    }
+  }
+  const double mean = sum / static_cast<double>(vertices);
+  EXPECT_GT(mean, 28.0);
+  EXPECT_LT(mean, 34.0);
+  EXPECT_EQ(highest, 50.0f) << "the highest noise reaches A";
+  EXPECT_GT(held, 0u);
+  EXPECT_LT(held, vertices / 100) << "only the rare heights above 50 are held";
 }
 
 TEST_F(HeightFieldTest, ATiledFieldHasMatchingOppositeEdges) {

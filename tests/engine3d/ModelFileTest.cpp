@@ -52,9 +52,9 @@ class ModelFileTest : public ::testing::Test {
         return raw->LoadFromFile(path.c_str());
       case Source::PACKAGE:
         WriteFileBytes(m_dir.File("models.pak"),
-                   PackageBytes({{"first.png", {1, 2, 3}},
-                                 {"model.3dx", bytes},
-                                 {"after.tga", {0, 0, 0, 0, 0, 0, 0, 0}}}));
+                       PackageBytes({{"first.png", {1, 2, 3}},
+                                     {"model.3dx", bytes},
+                                     {"after.tga", {0, 0, 0, 0, 0, 0, 0, 0}}}));
         return ReadEntry(m_dir.File("models.pak"), "model.3dx", raw);
     }
     return RESULT_FAILED;
@@ -243,6 +243,12 @@ std::vector<BROKEN> BrokenInputs() {
     patched("no index", *base, 8, 0);
     patched("indices above the cap", *base, 8, RAW_MAX_INDICES + 1);
     patched("fewer indices than the sub-objects", *base, 8, 9);
+    patched("one vertex more than the bytes hold", *base, 4, 9);
+    patched("one index more than the bytes hold", *base, 8, 11);
+    Bytes largest = *base;
+    PutUint32(&largest, 4, RAW_MAX_VERTICES);
+    PutUint32(&largest, 8, RAW_MAX_INDICES);
+    cases.push_back({version + " the largest totals in a few bytes", largest});
     patched("version 1", *base, 12, 1);
     patched("version 4", *base, 12, 4);
   }
@@ -287,12 +293,36 @@ TEST_F(ModelFileTest, BrokenInputsAreRefusedFromEverySource) {
   }
 }
 
+TEST_F(ModelFileTest, TotalsBeyondTheSubObjectsLoadWhenTheBytesCanHoldThem) {
+  // One vertex and one index more than the sub-objects cover, and the bytes they would take.
+  const std::vector<MODEL_PIECE> pieces = SamplePieces();
+  const struct {
+    uint32_t version;
+    Bytes bytes;
+    size_t vertexBytes;
+  } cases[] = {{3, Encode3DX3(pieces, FLAG_3DX_ALL), 40}, {2, Encode3DX2(pieces), 72}};
+  for (const auto& c : cases) {
+    Bytes bytes = c.bytes;
+    PutUint32(&bytes, 4, 9);
+    PutUint32(&bytes, 8, 11);
+    bytes.resize(bytes.size() + c.vertexBytes + 4);
+    for (const auto& source : SOURCES) {
+      SCOPED_TRACE(std::to_string(c.version) + " from " + source.m_name);
+      C3DObjectRaw raw(nullptr);
+      ASSERT_EQ(Read(source.m_source, bytes, &raw), RESULT_OK);
+      EXPECT_EQ(raw.m_pObject->m_dwNbTotalVertex, 9u);
+      EXPECT_EQ(raw.m_pObject->m_dwNbTotalIndex, 11u);
+      raw.Unload();
+    }
+  }
+}
+
 TEST_F(ModelFileTest, APackageEntryIsReadNoFurtherThanItsData) {
   // The last index of the model is 0, and so are the first bytes of the entry behind it.
   const Bytes model = Encode3DX3(SamplePieces(), FLAG_3DX_ALL);
   const std::string package = m_dir.File("cut.pak");
-  WriteFileBytes(package,
-             PackageBytes({{"model.3dx", Bytes(model.begin(), model.end() - 4)}, {"empty", {}}}));
+  WriteFileBytes(
+      package, PackageBytes({{"model.3dx", Bytes(model.begin(), model.end() - 4)}, {"empty", {}}}));
   C3DObjectRaw raw(nullptr);
   EXPECT_EQ(ReadEntry(package, "model.3dx", &raw), RESULT_FAILED);
 

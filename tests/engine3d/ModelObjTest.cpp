@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,128 @@ TEST_F(ModelObjTest, FilesOutsideTheSubsetOrWithBadFaceNumbersAreRefused) {
     SCOPED_TRACE(c.what);
     C3DObjectRaw raw(nullptr);
     EXPECT_EQ(Read(c.text, &raw), RESULT_FAILED);
+    raw.Unload();
+  }
+}
+
+// Tricky lines are read as the formats "v %f %f %f", "vt %f %f %f", "f %lli/%lli ..." (up to
+// four pairs), "g %s" and "usemtl %s" of sscanf read them.
+
+TEST_F(ModelObjTest, NumbersOfPositionsAndTextureCoordinatesAreReadAsPercentF) {
+  const float inf = INFINITY, nan = NAN;
+  const struct {
+    std::string line;
+    bool read;
+    float x, y, z;
+  } cases[] = {
+      {"v 1e 2 3", true, 1, 2, 3},  // %f takes the "e", whose exponent is missing
+      {"v 1e+ 2 3", true, 1, 2, 3},
+      {"v 1.5.5 2", true, 1.5f, 0.5f, 2},  // the second point starts the next number
+      {"v1 2 3", true, 1, 2, 3},
+      {"v\t1\v2\f3\r", true, 1, 2, 3},
+      {"v 00012 +.5 1e-0x", true, 12, 0.5f, 1},
+      {"v 0x1p3 -0x.8p1 0X10", true, 8, -1, 16},
+      {"v 0x1p 2 3", true, 1, 2, 3},
+      {"v 0x. 2 3", true, 0, 2, 3},
+      {"v inf -INFINITY nan", true, inf, -inf, nan},
+      {"v 1e40 -1e-50 1.5x", true, inf, -0.0f, 1.5f},
+      {"v 0x 1 2 3", false, 0, 0, 0},  // "0x" without digits reads nothing
+      {"v infi 1 2", false, 0, 0, 0},
+      {"v nan(12) 1 2", false, 0, 0, 0},  // %f takes "nan"; "(12)" stops the next number
+      {"v 1,5 2 3", false, 0, 0, 0},
+      {"v +.5 -. 3", false, 0, 0, 0},
+      {"v 1 2", false, 0, 0, 0},
+      {std::string("v 1 2\0 3", 8), false, 0, 0, 0},
+      {"v 1 2" + std::string(260, ' ') + "3", false, 0, 0, 0},  // cut into two pieces
+      {"v t 1 2 3", false, 0, 0, 0},
+  };
+  const auto same = [](float a, float b) {
+    return (std::isnan(a) && std::isnan(b)) || (a == b && std::signbit(a) == std::signbit(b));
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    // The line as a fourth position, then as a fourth texture coordinate ("v" becomes "vt").
+    for (const bool texture : {false, true}) {
+      const std::string line = texture ? "vt" + c.line.substr(1) : c.line;
+      const char* const face = texture ? "f 1/4 2/2 3/3\n" : "f 4/1 2/2 3/3\n";
+      C3DObjectRaw raw(nullptr);
+      const int32_t result = Read(HEADER + "g A\n" + TRIANGLE + line + "\n" + face, &raw);
+      ASSERT_EQ(result, c.read ? RESULT_OK : RESULT_FAILED) << (texture ? "texture" : "position");
+      if (c.read && texture) {
+        EXPECT_TRUE(same(raw.m_pObject->m_pTexture1[0].x, c.x));
+        EXPECT_TRUE(same(raw.m_pObject->m_pTexture1[0].y, 1.0f - c.y));
+      } else if (c.read) {
+        const VECTOR3D& p = raw.m_pObject->m_pPosition[0];
+        EXPECT_TRUE(same(p.x, c.x) && same(p.y, c.y) && same(p.z, c.z))
+            << p.x << " " << p.y << " " << p.z;
+      }
+      raw.Unload();
+    }
+  }
+}
+
+TEST_F(ModelObjTest, FaceNumbersAreReadAsPercentLli) {
+  enum FACE { IGNORED, TRIANGLE_READ, QUAD_READ, REFUSED };
+  const struct {
+    const char* line;
+    FACE face;
+  } cases[] = {
+      {"f 1/1 2/2 3/3 4/", TRIANGLE_READ},  // seven numbers: a triangle
+      {"f 0x1/1 02/2 3/0x3", TRIANGLE_READ},
+      {"f1/1 2/2 3/3 4/4", QUAD_READ},
+      {"f 1/ 1 2/\t2 +3/+3", TRIANGLE_READ},  // a number skips the white space before it
+      {"f 1/1 2/2 3/3x", TRIANGLE_READ},
+      {"f 1/1 2 /2 3/3", IGNORED},  // the slash must follow the number at once
+      {"f 08/1 2/2 3/3", IGNORED},  // octal: "0", then "8" is not a slash
+      {"f 1/1 2/2", IGNORED},
+      {"f 1/1 2/2 3/3 0x/4", REFUSED},  // "0x" without digits reads 0
+      {"f 1/1 2/2 3/9", REFUSED},
+      {"f 1/1 2/2 9223372036854775808/3", REFUSED},
+  };
+  const std::string quad =
+      "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvt 0 0 0\nvt 1 0 0\nvt 1 1 0\n"
+      "vt 0 1 0\n";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    C3DObjectRaw raw(nullptr);
+    // A triangle after the line, so that a file whose line is ignored still loads.
+    const int32_t result = Read(HEADER + "g A\n" + quad + c.line + "\nf 1/1 2/2 3/3\n", &raw);
+    ASSERT_EQ(result, c.face == REFUSED ? RESULT_FAILED : RESULT_OK);
+    if (c.face != REFUSED) {
+      const uint32_t indices[] = {3, 6, 9};
+      EXPECT_EQ(raw.m_pObject->m_dwNbTotalIndex, indices[c.face]);
+    }
+    raw.Unload();
+  }
+}
+
+TEST_F(ModelObjTest, GroupAndTextureNameLinesTakeAWordAsPercentSTakesIt) {
+  const struct {
+    const char* line;
+    bool group;
+  } groups[] = {{"gA", true}, {"g _ A", true},   {"g\tA B", true},
+                {"g", false}, {"g \t\r", false}, {"G A", false}};
+  for (const auto& c : groups) {
+    SCOPED_TRACE(c.line);
+    C3DObjectRaw raw(nullptr);
+    EXPECT_EQ(Read(HEADER + c.line + "\n" + TRIANGLE + "f 1/1 2/2 3/3\n", &raw),
+              c.group ? RESULT_OK : RESULT_FAILED);
+    raw.Unload();
+  }
+  const struct {
+    const char* line;
+    const char* name;
+  } names[] = {{"usemtlfelt.tga", "felt.tga"},    {"usemtl \t a.tga b.tga", "a.tga"},
+               {"usemtl felt.tga\r", "felt.tga"}, {"usemtl ", "first.tga"},
+               {"usemt l.tga", "first.tga"},      {"Usemtl u.tga", "first.tga"}};
+  for (const auto& c : names) {
+    SCOPED_TRACE(c.line);
+    C3DObjectRaw raw(nullptr);
+    ASSERT_EQ(
+        Read(HEADER + "g A\nusemtl first.tga\n" + c.line + "\n" + TRIANGLE + "f 1/1 2/2 3/3\n",
+             &raw),
+        RESULT_OK);
+    EXPECT_STREQ(raw.m_pObject->m_pTextureName[0], c.name);
     raw.Unload();
   }
 }

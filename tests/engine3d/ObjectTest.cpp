@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -195,26 +194,23 @@ TEST_F(ObjectTest, UnloadStopsWhenTheIndexBufferCannotUnload) {
   EXPECT_EQ(m_engine.HoldersOf(felt), 1u);
 }
 
-TEST_F(ObjectTest, AFailedRebuildKeepsTheBuiltObject) {
+TEST_F(ObjectTest, AFailedRebuildLeavesTheObjectEmpty) {
   C3DTexture* const felt = NewTexture("felt.png");
   FakeObject* const object = NewObject();
   ASSERT_EQ(object->InitConstruct(2, 8, 8), RESULT_OK);
   object->StoreTexture(1, 2, felt);
-  C3DTexture** const table = object->m_ppTextures;
   // In a child whose address space cannot grow by the tables of 0x80000000 sub-objects.
   auto rebuildInLimitedSpace = [&] {
-    const rlim_t limit = AddressSpaceInUse() + (size_t{256} << 20);
-    const rlimit space = {limit, limit};
-    setrlimit(RLIMIT_AS, &space);
-    const bool kept = object->InitConstruct(0x80000000u, 0x10000, 8) == RESULT_FAILED &&
-                      object->m_dwNumSubObj == 2 && object->m_dwNumVertex == 8 &&
-                      object->m_dwFlags == SCREEN && object->m_ppTextures == table &&
-                      object->m_ppTextures[1 * TEXTURE_STAGES + 2] == felt &&
-                      m_engine.HoldersOf(felt) == 2;
-    fprintf(stderr, kept ? "kept\n" : "changed\n");
-    _exit(kept ? 0 : 1);
+    LimitAddressSpace(size_t{256} << 20);
+    const bool empty = object->InitConstruct(0x80000000u, 0x10000, 8) == RESULT_FAILED &&
+                       object->m_dwNumSubObj == 0 && object->m_dwNumVertex == 0 &&
+                       object->m_dwFlags == SCREEN && object->m_ppTextures == nullptr &&
+                       object->m_pMaterials == nullptr && object->m_pIndex == nullptr &&
+                       object->GetIndexCurrent() == nullptr && m_engine.HoldersOf(felt) == 1;
+    fprintf(stderr, empty ? "empty\n" : "half built\n");
+    _exit(empty ? 0 : 1);
   };
-  EXPECT_EXIT(rebuildInLimitedSpace(), testing::ExitedWithCode(0), "kept");
+  EXPECT_EXIT(rebuildInLimitedSpace(), testing::ExitedWithCode(0), "empty");
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #pragma once
-// The address space of the process, for tests that limit how far it may grow.
+// The address space of the process, for tests that limit how far it may grow. A limit cannot be
+// lifted again, so the limited span runs in a child (a death test); binaries that limit it let
+// ASan's allocator answer null (allocator_may_return_null=1) instead of ending the process.
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -15,4 +18,11 @@ inline size_t AddressSpaceInUse() {
     fclose(statm);
   }
   return pages * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// Lets the address space of this process grow by at most room bytes from now on.
+inline void LimitAddressSpace(size_t room) {
+  const rlim_t limit = AddressSpaceInUse() + room;
+  const rlimit space = {limit, limit};
+  setrlimit(RLIMIT_AS, &space);
 }

@@ -14,11 +14,13 @@
 #include <utility>
 #include <vector>
 
+#include "engine3d/C3DObjectRaw.h"
 #include "engine3d/ProceduralModels.h"
 #include "foundation/Angles.h"
 #include "foundation/CMaths3D.h"
 #include "foundation/Random.h"
 #include "tests/engine3d/gles/GlesFixture.h"
+#include "tests/support/AddressSpace.h"
 
 namespace {
 
@@ -429,7 +431,7 @@ TEST_F(ProceduralModelsTest, TheRandomPlaneIsASeededTerrainBetweenItsHeights) {
       EXPECT_LE(p.y, 2.0f);
       const uint32_t i = v % 7, j = v / 7;
       if (i == 0 || j == 0 || i == 6 || j == 6) {
-        EXPECT_EQ(p.y, -1.0f) << "border vertex " << v;
+        EXPECT_EQ(p.y, 0.0f) << "border vertex " << v;
       }
     }
     if (layout != OBJECT_SCREEN) ExpectNormals(up, mesh);
@@ -477,6 +479,118 @@ TEST_F(ProceduralModelsTest, ARandomPlaneThatCannotBeMadeIsRefusedBeforeAnything
   Engine()->Delete3DObject(object);
 }
 
+// A record a builder must refuse.
+struct REFUSED {
+  const char* what;
+  uint32_t type;
+  std::function<std::shared_ptr<void>()> record;
+  size_t size;
+};
+
+template <typename Record>
+REFUSED Refused(const char* what, uint32_t type, const Record& record) {
+  return {what, type, Fresh(record), sizeof(Record)};
+}
+
+// Whether an object holds no sub-object, vertex, index or texture table.
+::testing::AssertionResult Empty(C3DObject* object) {
+  if (object->m_dwNumSubObj == 0 && object->m_dwNumVertex == 0 && !object->m_pIndex &&
+      !object->GetIndexCurrent() && !object->GetVertexBuffer() && !object->m_ppTextures &&
+      !object->m_pMaterials)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << object->m_dwNumSubObj << " sub-objects, " << object->m_dwNumVertex << " vertices";
+}
+
+TEST_F(ProceduralModelsTest, OversizedAndNonFiniteRecordsAreRefusedBeforeAnythingIsMade) {
+  const float nan = std::nanf(""), inf = INFINITY;
+  const uint32_t xy = MODEL_AXIS_XY, xz = MODEL_AXIS_XZ;
+  const uint32_t past = RAW_MAX_VERTICES - 1;  // segments that give one vertex too many
+  MODEL_RANDOM_PLANE nanTerrain = Terrain(4, 0, 1, true), infTerrain = Terrain(4, 0, 1, false);
+  nanTerrain.m_fSize = nan;
+  infTerrain.m_fHeightB = -inf;
+  const REFUSED cases[] = {
+      Refused("sphere of radius NaN", MODEL_TYPE_SPHERE, MODEL_SPHERE{nan, 8, COLOR, 0}),
+      Refused("half sphere of infinite radius", MODEL_TYPE_DEMI_SPHERE,
+              MODEL_SPHERE{inf, 8, COLOR, 0}),
+      Refused("disk of 2^31 segments", MODEL_TYPE_DISK,
+              MODEL_DISK{4, 0x80000000u, 0, xy, 0, COLOR, 0, 1, 1}),
+      Refused("disk one vertex past the limit", MODEL_TYPE_DISK,
+              MODEL_DISK{4, past, 0, xy, 0, COLOR, 0, 1, 1}),
+      Refused("disk of diameter NaN", MODEL_TYPE_DISK,
+              MODEL_DISK{nan, 8, 0, xy, 0, COLOR, 0, 1, 1}),
+      Refused("cone of infinite height", MODEL_TYPE_DISK,
+              MODEL_DISK{4, 8, inf, xy, 0, COLOR, 0, 1, 1}),
+      Refused("plane past the vertex limit", MODEL_TYPE_PLANE,
+              MODEL_PLANE{1, 1, RAW_MAX_VERTICES, 1, xy, COLOR, 0, 1, 1}),
+      Refused("plane past the index limit", MODEL_TYPE_PLANE,
+              MODEL_PLANE{1, 1, 1673, 1673, xy, COLOR, 0, 1, 1}),
+      Refused("plane of 2^32 - 1 by 2^32 - 1 cells", MODEL_TYPE_PLANE,
+              MODEL_PLANE{1, 1, 0xFFFFFFFFu, 0xFFFFFFFFu, xy, COLOR, 0, 1, 1}),
+      Refused("plane of size NaN", MODEL_TYPE_PLANE, MODEL_PLANE{1, nan, 2, 2, xy, COLOR, 0, 1, 1}),
+      Refused("box of infinite half size", MODEL_TYPE_BOX,
+              MODEL_BOX{1, -inf, 1, 0, COLOR, 0, 0, 1}),
+      Refused("arrow of length NaN", MODEL_TYPE_ARROW, MODEL_ARROW{nan, COLOR, COLOR, COLOR}),
+      Refused("view cone of 2^32 - 1 segments", MODEL_TYPE_FRUSTRUM,
+              MODEL_FRUSTRUM{0xFFFFFFFFu, 1, 4, 1, COLOR, COLOR}),
+      Refused("view cone one vertex past the limit", MODEL_TYPE_FRUSTRUM,
+              MODEL_FRUSTRUM{past, 1, 4, 1, COLOR, COLOR}),
+      Refused("view cone of infinite far", MODEL_TYPE_FRUSTRUM,
+              MODEL_FRUSTRUM{8, 1, inf, 1, COLOR, COLOR}),
+      Refused("view cone of aperture NaN", MODEL_TYPE_FRUSTRUM,
+              MODEL_FRUSTRUM{8, 1, 4, nan, COLOR, COLOR}),
+      Refused("cylinder of 2^31 - 1 segments", MODEL_TYPE_CYLINDER,
+              MODEL_CYLINDER{1, 1, 1, 1, 0x7FFFFFFFu, xz, COLOR, 0, 1, 1}),
+      Refused("cylinder one pair past the limit", MODEL_TYPE_CYLINDER,
+              MODEL_CYLINDER{1, 1, 1, 1, RAW_MAX_VERTICES / 2 + 1, xz, COLOR, 0, 1, 1}),
+      Refused("cylinder of height NaN", MODEL_TYPE_CYLINDER,
+              MODEL_CYLINDER{1, 1, nan, 1, 8, xz, COLOR, 0, 1, 1}),
+      Refused("cylinder of infinite top", MODEL_TYPE_CYLINDER,
+              MODEL_CYLINDER{inf, 1, 1, 1, 8, xz, COLOR, 0, 1, 1}),
+      Refused("random plane past the index limit", MODEL_TYPE_RANDOM_PLANE,
+              Terrain(1673, 0, 1, true)),
+      Refused("random plane of 2^31 - 1 cells a side", MODEL_TYPE_RANDOM_PLANE,
+              Terrain(0x7FFFFFFF, 0, 1, true)),
+      Refused("random plane of size NaN", MODEL_TYPE_RANDOM_PLANE, nanTerrain),
+      Refused("random plane of an infinite height", MODEL_TYPE_RANDOM_PLANE, infTerrain),
+  };
+
+  MODEL_PLANE small = {1, 1, 1, 1, MODEL_AXIS_XY, COLOR, 0, 1, 1};
+  C3DObject* const built = Build(OBJECT_NORMAL, 0, MODEL_TYPE_PLANE, &small);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::shared_ptr<void> record = c.record(), before = c.record();
+    C3DObject* const fresh = Engine()->Create3DObject(OBJECT_NORMAL, 0);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->ConstructFromModel(c.type, record.get()), RESULT_FAILED);
+    EXPECT_TRUE(Empty(fresh));
+    Engine()->Delete3DObject(fresh);
+    EXPECT_EQ(built->ConstructFromModel(c.type, record.get()), RESULT_FAILED);
+    EXPECT_EQ(built->m_dwNumVertex, 4u) << "the built object changed";
+    ASSERT_NE(built->GetIndexCurrent(), nullptr);
+    EXPECT_EQ(built->GetIndexCurrent()->m_dwNumIndex, 6u);
+    EXPECT_EQ(memcmp(record.get(), before.get(), c.size), 0) << "record written";
+  }
+  Engine()->Delete3DObject(built);
+}
+
+TEST_F(ProceduralModelsTest, AShapeWhoseArraysCannotBeMadeLeavesTheObjectEmpty) {
+  MODEL_PLANE small = {1, 1, 1, 1, MODEL_AXIS_XY, COLOR, 0, 1, 1};
+  C3DObject* const object = Build(OBJECT_NORMAL, 0, MODEL_TYPE_PLANE, &small);
+  // Within the limits: 2,798,929 vertices of 40 bytes and 16,773,504 indices of 4 bytes. In
+  // a child whose address space has room for the indices but not for the vertices as well.
+  MODEL_PLANE large = {1, 1, 1672, 1672, MODEL_AXIS_XY, COLOR, 0, 1, 1};
+  auto buildInLimitedSpace = [&] {
+    LimitAddressSpace(size_t{90} << 20);
+    const bool refused = object->ConstructFromModel(MODEL_TYPE_PLANE, &large) == RESULT_FAILED;
+    const ::testing::AssertionResult empty = Empty(object);
+    fprintf(stderr, refused && empty ? "empty\n" : "built or half built: %s\n", empty.message());
+    _exit(refused && empty ? 0 : 1);
+  };
+  EXPECT_EXIT(buildInLimitedSpace(), testing::ExitedWithCode(0), "empty");
+  Engine()->Delete3DObject(object);
+}
+
 TEST_F(ProceduralModelsTest, TheRandomPlaneShowsFromAbove) {
   MODEL_RANDOM_PLANE model = Terrain(8, 0.5f, 0.0f, false);
   C3DObject* const object =
@@ -495,3 +609,6 @@ TEST_F(ProceduralModelsTest, TheRandomPlaneShowsFromAbove) {
 }
 
 }  // namespace
+
+// Lets allocations the address-space limit refuses fail instead of ending the process.
+extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
