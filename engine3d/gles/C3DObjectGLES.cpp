@@ -170,7 +170,8 @@ int32_t C3DObjectGLES::CreateStateBlock() {
 void C3DObjectGLES::ApplyStateBlock() { CreateStateBlock(); }
 
 void C3DObjectGLES::SetCullModeGLES(uint32_t cullMode) {
-  if (cullMode == CULL_CW || cullMode == CULL_CCW) {
+  const bool culls = cullMode == CULL_CW || cullMode == CULL_CCW;
+  if (culls) {
     glEnable(GL_CULL_FACE);
     glFrontFace(cullMode == CULL_CW ? GL_CW : GL_CCW);
   } else {
@@ -178,6 +179,9 @@ void C3DObjectGLES::SetCullModeGLES(uint32_t cullMode) {
     glFrontFace(GL_CW);
   }
   glCullFace(GL_BACK);
+  // Only drawn back faces need their own lighting; lit with two sides, a culled draw costs the
+  // software renderer another compiled set-up for the same picture.
+  glLightModelf(GL_LIGHT_MODEL_TWO_SIDE, culls ? 0.0f : 1.0f);
 }
 
 void C3DObjectGLES::Render(uint32_t count) { Draw(0, count, true); }

@@ -85,7 +85,7 @@ class C3DObjectGLES : public C3DObjectPrivate {
   virtual void SetColorPointer(uint32_t firstVertex);
 
   // GL culling of one sub-object: back faces of clockwise (CULL_CW) or counter-clockwise
-  // (CULL_CCW) front faces; any other mode draws both sides.
+  // (CULL_CCW) front faces; any other mode draws both sides, each lit as its own side.
   void SetCullModeGLES(uint32_t cullMode);
 
   uint8_t* m_pVertexBuffer;

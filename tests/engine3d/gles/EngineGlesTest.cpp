@@ -15,18 +15,6 @@
 
 namespace {
 
-GLfloat GetFloat(GLenum name) {
-  GLfloat value = 0.0f;
-  glGetFloatv(name, &value);
-  return value;
-}
-
-GLint GetInt(GLenum name) {
-  GLint value = 0;
-  glGetIntegerv(name, &value);
-  return value;
-}
-
 TEST(PlugInEntriesTest, DescribeRegisterInstallAndUninstallTheRenderer) {
   ENUM_DEVICE device = {};
   ASSERT_EQ(GetInfos_3D_GLES(&device), RESULT_OK);

@@ -14,6 +14,18 @@ SCREEN_BUFFER_PROPERTIES ScreenProperties(int32_t width, int32_t height) {
   return {width * 2, width, height, SCREEN_PIXEL_FORMAT_565L, width * height * 2};
 }
 
+GLint GetInt(GLenum name) {
+  GLint value = 0;
+  glGetIntegerv(name, &value);
+  return value;
+}
+
+GLfloat GetFloat(GLenum name) {
+  GLfloat value = 0.0f;
+  glGetFloatv(name, &value);
+  return value;
+}
+
 ::testing::AssertionResult Shows(uint16_t pixel, uint32_t rgb) {
   const int red = pixel >> 11, green = (pixel >> 5) & 0x3F, blue = pixel & 0x1F;
   const int wantRed = ((rgb >> 16) & 0xFF) * 31 / 255;

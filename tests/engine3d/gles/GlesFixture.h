@@ -2,6 +2,7 @@
 // A world with the OpenGL ES renderer loaded on real Mesa, headless, drawing into a 320 x 480
 // screen buffer; helpers to build screen quads and to compare RGB 5-6-5 pixels.
 
+#include <GLES/gl.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -33,6 +34,10 @@ class CTestWorld : public CWorld {
 
 // The host's properties of a buffer of the given size.
 SCREEN_BUFFER_PROPERTIES ScreenProperties(int32_t width, int32_t height);
+
+// One value of GL's current state.
+GLint GetInt(GLenum name);
+GLfloat GetFloat(GLenum name);
 
 // Whether a 5-6-5 pixel shows the 8-bit colour rgb (0xRRGGBB) within one step of each channel.
 ::testing::AssertionResult Shows(uint16_t pixel, uint32_t rgb);

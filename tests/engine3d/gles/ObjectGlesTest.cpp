@@ -9,12 +9,6 @@
 
 namespace {
 
-GLint GetInt(GLenum name) {
-  GLint value = 0;
-  glGetIntegerv(name, &value);
-  return value;
-}
-
 float FloatAt(const uint8_t* bytes) {
   float value;
   memcpy(&value, bytes, sizeof(value));
@@ -161,6 +155,7 @@ TEST_F(ObjectGlesTest, StateBlockIssuesTheStateOfTheRenderFlags) {
   EXPECT_FALSE(glIsEnabled(GL_LIGHT1));
 }
 
+// Lighting stays two-sided wherever back faces are drawn.
 TEST_F(ObjectGlesTest, OnlyTheTwoRealCullModesCull) {
   C3DObjectGLES* const object = static_cast<C3DObjectGLES*>(MakeQuad(0, 0, 0, 1, 1));
   const struct {
@@ -178,6 +173,7 @@ TEST_F(ObjectGlesTest, OnlyTheTwoRealCullModesCull) {
     EXPECT_EQ(glIsEnabled(GL_CULL_FACE), c.culls) << c.mode;
     EXPECT_EQ(GetInt(GL_FRONT_FACE), c.front) << c.mode;
     EXPECT_EQ(GetInt(GL_CULL_FACE_MODE), GL_BACK) << c.mode;
+    EXPECT_EQ(GetFloat(GL_LIGHT_MODEL_TWO_SIDE), c.culls ? 0.0f : 1.0f) << c.mode;
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << c.mode;
   }
   Engine()->Delete3DObject(object);
