@@ -61,9 +61,16 @@ int32_t UploadTGA(C3DTexture* texture, CImageSource* source, uint32_t flags, con
   return result < 0 ? RESULT_FAILED : RESULT_OK;
 }
 
+// Where the image libraries' messages go: the trace file of the record the texture was
+// loaded with.
+const char* TraceFileOf(const C3DTexture* texture) {
+  return texture->m_pSharedInfos ? texture->m_pSharedInfos->m_szTraceFile : nullptr;
+}
+
 int32_t UploadPNG(C3DTexture* texture, CImageSource* source, uint32_t flags, const char* name) {
   TEXTURE_IMAGE image = {};
-  return UploadImage(texture, eReadPNG(source, &image), &image, flags, name);
+  return UploadImage(texture, eReadPNG(source, TraceFileOf(texture), &image), &image, flags,
+                     name);
 }
 
 // The image of size bytes at file's current position, read by the reader its name selects.
@@ -159,7 +166,8 @@ int32_t C3DTexture::LoadTextureFromFile_PNG(FILE* file, uint32_t size, uint32_t 
 int32_t C3DTexture::LoadTextureFromFile_JPG(FILE* file, uint32_t size, uint32_t flags,
                                             const char* name) {
   TEXTURE_IMAGE image = {};
-  return UploadImage(this, eReadJPEGFromFile(file, size, &image), &image, flags, name);
+  return UploadImage(this, eReadJPEGFromFile(file, size, TraceFileOf(this), &image), &image,
+                     flags, name);
 }
 
 int32_t C3DTexture::LoadTextureFromFile_RAW(FILE* file, uint32_t size, uint32_t flags,
@@ -184,7 +192,8 @@ int32_t C3DTexture::MakeTextureFromAddress_PNG(const void* data, uint32_t size, 
 int32_t C3DTexture::MakeTextureFromAddress_JPG(const void* data, uint32_t size, uint32_t flags,
                                                const char* name) {
   TEXTURE_IMAGE image = {};
-  return UploadImage(this, eReadJPEGFromMemory(data, size, &image), &image, flags, name);
+  return UploadImage(this, eReadJPEGFromMemory(data, size, TraceFileOf(this), &image), &image,
+                     flags, name);
 }
 
 int32_t C3DTexture::MakeTextureFromAddress_RAW(const void* data, uint32_t size, uint32_t flags,

@@ -5,22 +5,27 @@
 #include <cstring>
 
 #include "engine3d/JpegSource.h"
+#include "foundation/Trace.h"
 #include "foundation/Types.h"
 
 namespace {
 
-// The standard error manager whose fatal errors jump back into the reader.
+// The standard error manager whose messages go to the trace file and whose fatal errors jump
+// back into the reader.
 struct JPEG_ERROR {
   jpeg_error_mgr m_manager;
   jmp_buf m_jump;
+  const char* m_pszTraceFile;
 };
 
-// Where the compressed bytes come from: a file with a limit, or a memory block.
+// Where the compressed bytes come from: a file with a limit, or a memory block; and where the
+// library's messages go.
 struct JPEG_INPUT {
   FILE* m_pFile;
   uint32_t m_dwLimit;
   const void* m_pData;
   uint32_t m_dwSize;
+  const char* m_pszTraceFile;
 };
 
 // Everything a decode owns, kept outside the frame that calls setjmp.
@@ -31,9 +36,19 @@ struct JPEG_DECODE {
   TEXTURE_IMAGE m_image;
 };
 
-void ErrorExit(j_common_ptr cinfo) {
-  (*cinfo->err->output_message)(cinfo);
-  longjmp(reinterpret_cast<JPEG_ERROR*>(cinfo->err)->m_jump, 1);
+JPEG_ERROR* ErrorOf(j_common_ptr cinfo) { return reinterpret_cast<JPEG_ERROR*>(cinfo->err); }
+
+void TraceMessage(j_common_ptr cinfo, const char* kind) {
+  char message[JMSG_LENGTH_MAX];
+  (*cinfo->err->format_message)(cinfo, message);
+  eTRACE(ErrorOf(cinfo)->m_pszTraceFile, TRACE_LEVEL, "# libjpeg %s: %s\n", kind, message);
+}
+
+void OutputWarning(j_common_ptr cinfo) { TraceMessage(cinfo, "warning"); }
+
+[[noreturn]] void ErrorExit(j_common_ptr cinfo) {
+  TraceMessage(cinfo, "error");
+  longjmp(ErrorOf(cinfo)->m_jump, 1);
 }
 
 bool IsRefusedColourSpace(J_COLOR_SPACE space) { return space == JCS_CMYK || space == JCS_YCCK; }
@@ -88,6 +103,8 @@ int32_t Read(const JPEG_INPUT& input, TEXTURE_IMAGE* image) {
   JPEG_DECODE decode = {};
   decode.m_info.err = jpeg_std_error(&decode.m_error.m_manager);
   decode.m_error.m_manager.error_exit = ErrorExit;
+  decode.m_error.m_manager.output_message = OutputWarning;
+  decode.m_error.m_pszTraceFile = input.m_pszTraceFile;
   const int32_t result = DecodeGuarded(&decode, &input);
   jpeg_destroy_decompress(&decode.m_info);
   if (result < 0) {
@@ -101,12 +118,14 @@ int32_t Read(const JPEG_INPUT& input, TEXTURE_IMAGE* image) {
 
 }  // namespace
 
-int32_t eReadJPEGFromFile(FILE* file, uint32_t limit, TEXTURE_IMAGE* image) {
-  const JPEG_INPUT input = {file, limit, nullptr, 0};
+int32_t eReadJPEGFromFile(FILE* file, uint32_t limit, const char* traceFile,
+                          TEXTURE_IMAGE* image) {
+  const JPEG_INPUT input = {file, limit, nullptr, 0, traceFile};
   return Read(input, image);
 }
 
-int32_t eReadJPEGFromMemory(const void* data, uint32_t size, TEXTURE_IMAGE* image) {
-  const JPEG_INPUT input = {nullptr, JPEG_SOURCE_NO_LIMIT, data, size};
+int32_t eReadJPEGFromMemory(const void* data, uint32_t size, const char* traceFile,
+                            TEXTURE_IMAGE* image) {
+  const JPEG_INPUT input = {nullptr, JPEG_SOURCE_NO_LIMIT, data, size, traceFile};
   return Read(input, image);
 }

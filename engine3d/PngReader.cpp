@@ -5,6 +5,7 @@
 #include <csetjmp>
 #include <cstdlib>
 
+#include "foundation/Trace.h"
 #include "foundation/Types.h"
 
 namespace {
@@ -23,6 +24,19 @@ struct PNG_DECODE {
 void epng_read_from_source(png_structp png, png_bytep out, png_size_t length) {
   CImageSource* const source = static_cast<CImageSource*>(png_get_io_ptr(png));
   if (!source->Read(out, length)) png_error(png, "Read past the end of the image data");
+}
+
+// libpng's messages as lines of the trace file kept as the error pointer. An error jumps back
+// into the reader.
+[[noreturn]] void TraceError(png_structp png, png_const_charp message) {
+  eTRACE(static_cast<const char*>(png_get_error_ptr(png)), TRACE_LEVEL, "# libpng error: %s\n",
+         message);
+  png_longjmp(png, 1);
+}
+
+void TraceWarning(png_structp png, png_const_charp message) {
+  eTRACE(static_cast<const char*>(png_get_error_ptr(png)), TRACE_LEVEL, "# libpng warning: %s\n",
+         message);
 }
 
 uint32_t ChannelsOf(int colourType) {
@@ -90,12 +104,13 @@ int32_t DecodeGuarded(PNG_DECODE* decode) {
 
 }  // namespace
 
-int32_t eReadPNG(CImageSource* source, TEXTURE_IMAGE* image) {
+int32_t eReadPNG(CImageSource* source, const char* traceFile, TEXTURE_IMAGE* image) {
   png_byte signature = 0;
   if (!source->Read(&signature, 1) || png_sig_cmp(&signature, 0, 1) != 0) return RESULT_FAILED;
 
   PNG_DECODE decode = {};
-  decode.m_pPng = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  decode.m_pPng = png_create_read_struct(PNG_LIBPNG_VER_STRING, const_cast<char*>(traceFile),
+                                         TraceError, TraceWarning);
   if (decode.m_pPng == nullptr) return RESULT_FAILED;
   decode.m_pInfo = png_create_info_struct(decode.m_pPng);
   int32_t result = RESULT_FAILED;

@@ -10,4 +10,6 @@
 // Decodes the PNG in source into *image, the picture's top row last. RESULT_FAILED, with
 // nothing left allocated, for a wrong signature, any libpng error (a corrupt stream, data
 // ending early), or an image larger than TEXTURE_MAX_SIDE. Never reads past the source.
-int32_t eReadPNG(CImageSource* source, TEXTURE_IMAGE* image);
+// libpng's errors and warnings become trace lines of traceFile ("# libpng error: ...",
+// "# libpng warning: ..."); without a trace file they are dropped.
+int32_t eReadPNG(CImageSource* source, const char* traceFile, TEXTURE_IMAGE* image);

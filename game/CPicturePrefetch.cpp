@@ -50,6 +50,7 @@ CPicturePrefetch::~CPicturePrefetch() { Finish(); }
 void CPicturePrefetch::Start(SHARED_INFOS* shared, const std::vector<PICTURE_SETTING>& settings) {
   Clear();
   if (!shared || !shared->m_resPacker.m_pFile) return;
+  m_pShared = shared;
   m_jobs.reserve(settings.size());
   for (const PICTURE_SETTING& setting : settings) {
     JOB job{setting, {}, {}, nullptr, {}, false, false};
@@ -106,6 +107,7 @@ void CPicturePrefetch::DecodeJobs() {
     JOB& job = m_jobs[index];
     if (!job.m_pData || job.m_pData->m_dwSize == 0) continue;
     CPictureCapture capture(&job.m_picture);
+    capture.Load(m_pShared);
     job.m_bDecoded = capture.MakeTextureFromAddress(job.m_pData->m_pBytes.get(),
                                                     job.m_pData->m_dwSize, 0,
                                                     job.m_picture.m_szEntry) >= 0;

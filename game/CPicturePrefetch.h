@@ -5,8 +5,8 @@
 // usual way when its step comes.
 //
 // Start reads the entries on the calling thread in one walk over the package (the package file
-// is not shared with the workers); the workers only decode. Finish waits for them; only then
-// are the pictures read.
+// is not shared with the workers); the workers only decode, the image libraries' messages going
+// to the record's trace file. Finish waits for them; only then are the pictures read.
 
 #include <pthread.h>
 
@@ -76,6 +76,7 @@ class CPicturePrefetch {
   // Decodes the jobs still to take until there are none.
   void DecodeJobs();
 
+  SHARED_INFOS* m_pShared = nullptr;  // the record given to Start
   std::vector<JOB> m_jobs;
   std::vector<pthread_t> m_workers;
   size_t m_nextJob = 0;

@@ -7,7 +7,6 @@
 #include "foundation/Types.h"
 #include "game/CBrivantaWorld.h"
 #include "host/HostPaths.h"
-#include "host/StandardErrorToLog.h"
 
 HACK_TABLE HackTable = {GLOBAL_WORLD::Load,
                         GLOBAL_WORLD::Unload,
@@ -42,7 +41,6 @@ int32_t Load(uint16_t width, uint16_t height, void* surface) {
   select_platform.m_wHeight = height;
   const uint16_t renderer = select_platform.m_wRenderer;
   const uint32_t device = renderer < HOST_DEVICE_COUNT ? pDevices[renderer].m_dwID : 0;
-  const CStandardErrorToLog toLog;
   return pWorld->Load(surface, width, height, select_platform.m_bColorDepth,
                       select_platform.m_bFullScreen != 0, select_platform.m_eOrientation,
                       select_platform.m_bDesktop != 0, device, application_folder);

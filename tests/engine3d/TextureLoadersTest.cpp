@@ -1,10 +1,17 @@
 // The loaders by name: reader choice, the kept name, Unload first, upload failures, package
-// entries read within their bounds, and the base texture's own operations.
+// entries read within their bounds, what the image libraries say of a damaged picture, and the
+// base texture's own operations.
 
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <set>
+#include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "tests/engine3d/TextureFixtures.h"
 #include "engine3d/C3DTexture.h"
@@ -170,6 +177,127 @@ TEST(TextureLoadersTest, PackageEntriesAreReadWithinTheirBounds) {
   EXPECT_EQ(texture.m_width, 16);
   EXPECT_EQ(texture.m_bits, 8);
   EXPECT_EQ(texture.m_pixels, reference.m_pixels);
+}
+
+// Damaged pictures the libraries report on: each with the result of its load and the start of
+// a trace line its report gives.
+struct DAMAGED_PICTURE {
+  const char* m_name;
+  Bytes m_file;
+  int32_t m_result;
+  const char* m_line;
+};
+
+// Where part starts in bytes; the end when it is missing.
+size_t Find(const Bytes& bytes, const Bytes& part) {
+  return static_cast<size_t>(std::search(bytes.begin(), bytes.end(), part.begin(), part.end()) -
+                             bytes.begin());
+}
+
+std::vector<DAMAGED_PICTURE> DamagedPictures() {
+  Bytes badImageData = Png();
+  badImageData[Find(badImageData, {'I', 'D', 'A', 'T'}) + 6] ^= 0x55;
+  // A one-byte text chunk with a wrong checksum behind the header.
+  Bytes badTextChunk = Png();
+  const Bytes text = {0, 0, 0, 1, 't', 'E', 'X', 't', 'x', 0, 0, 0, 0};
+  badTextChunk.insert(badTextChunk.begin() + 33, text.begin(), text.end());
+  // An end-of-image marker inside the scan data.
+  Bytes cutScan = Jpeg();
+  const size_t scan = Find(cutScan, {0xFF, 0xDA});
+  cutScan[scan + 14] = 0xFF;
+  cutScan[scan + 15] = 0xD9;
+  return {
+      {"bad.png", badImageData, RESULT_FAILED, "# libpng error: IDAT: "},
+      {"text.png", badTextChunk, RESULT_OK, "# libpng warning: tEXt: "},
+      {"cut.jpg", cutScan, RESULT_OK, "# libjpeg warning: Corrupt JPEG data"},
+      {"bad.jpg", Bytes(64, 0x42), RESULT_FAILED, "# libjpeg error: Not a JPEG file"},
+  };
+}
+
+std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line + "\n");
+  return lines;
+}
+
+// A texture loaded with a record whose trace file lies in the test's folder.
+class LibraryMessagesTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    snprintf(m_shared.m_szTraceFile, sizeof(m_shared.m_szTraceFile), "%s", Trace().c_str());
+  }
+  std::string Trace() const { return m_dir.File("log.txt"); }
+
+  TempDir m_dir;
+  SHARED_INFOS m_shared = {};
+};
+
+// From every source the libraries' report is a whole trace line of the record's log, and
+// standard error stays silent.
+TEST_F(LibraryMessagesTest, GoToTheTraceFileOfTheRecord) {
+  for (const DAMAGED_PICTURE& c : DamagedPictures()) {
+    for (Source source : {Source::MEMORY, Source::FILE, Source::PACKAGE}) {
+      SCOPED_TRACE(std::string(c.m_name) + " from " + SourceName({source, 0}));
+      remove(Trace().c_str());
+      CRecordingTexture texture;
+      texture.Load(&m_shared);
+      testing::internal::CaptureStderr();
+      const int32_t result = LoadFrom(&texture, source, c.m_name, c.m_file, m_dir);
+      EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+      EXPECT_EQ(result, c.m_result);
+      const std::string log = ReadFileText(Trace());
+      EXPECT_NE(log.find(c.m_line), std::string::npos) << log;
+      EXPECT_EQ(log.find_last_of('\n') + 1, log.size()) << log;
+      for (const std::string& line : LinesOf(log)) EXPECT_EQ(line.rfind("# lib", 0), 0u) << log;
+    }
+  }
+}
+
+// Without a trace file nothing is said: the load's result tells the failure.
+TEST_F(LibraryMessagesTest, AreDroppedWithoutATraceFile) {
+  SHARED_INFOS untraced = {};
+  for (const DAMAGED_PICTURE& c : DamagedPictures()) {
+    for (SHARED_INFOS* shared : {static_cast<SHARED_INFOS*>(nullptr), &untraced}) {
+      SCOPED_TRACE(std::string(c.m_name) + (shared ? " with a record" : " without a record"));
+      CRecordingTexture texture;
+      texture.Load(shared);
+      testing::internal::CaptureStderr();
+      EXPECT_EQ(LoadFrom(&texture, Source::MEMORY, c.m_name, c.m_file, m_dir), c.m_result);
+      EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    }
+  }
+}
+
+// Pictures decoded on several threads at once into one log: every line is one whole report.
+TEST_F(LibraryMessagesTest, FromManyThreadsStayWholeLines) {
+  const std::vector<DAMAGED_PICTURE> pictures = DamagedPictures();
+  const auto decodeAll = [&] {
+    for (const DAMAGED_PICTURE& c : pictures) {
+      CRecordingTexture texture;
+      texture.Load(&m_shared);
+      texture.MakeTextureFromAddress(c.m_file.data(), static_cast<uint32_t>(c.m_file.size()), 0,
+                                     c.m_name);
+    }
+  };
+  decodeAll();
+  const std::vector<std::string> once = LinesOf(ReadFileText(Trace()));
+  const std::set<std::string> reports(once.begin(), once.end());
+  ASSERT_GE(reports.size(), pictures.size());
+  remove(Trace().c_str());
+
+  constexpr int THREADS = 8;
+  constexpr int ROUNDS = 25;
+  std::vector<std::thread> threads;
+  for (int i = 0; i < THREADS; ++i) {
+    threads.emplace_back([&] {
+      for (int round = 0; round < ROUNDS; ++round) decodeAll();
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  const std::vector<std::string> lines = LinesOf(ReadFileText(Trace()));
+  EXPECT_EQ(lines.size(), once.size() * THREADS * ROUNDS);
+  for (const std::string& line : lines) EXPECT_EQ(reports.count(line), 1u) << line;
 }
 
 TEST(TextureLoadersTest, BaseTextureOperations) {

@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -41,13 +42,22 @@ Bytes PackageOf(const std::string& name, uint32_t size, const Bytes& data) {
 class PicturePrefetch : public ::testing::Test {
  protected:
   void SetUp() override { UsePackage(BRIVANTA_PACKAGE_PATH); }
-  void UsePackage(const std::string& package) {
+  void UsePackage(const std::string& package, const char* trace = nullptr) {
     m_world = std::make_unique<CWorld>();
     ASSERT_EQ(m_world->SetParameters(&m_engine, &m_appli, nullptr, package.c_str(), eGetResPacker,
-                                     nullptr),
+                                     trace),
               RESULT_OK);
   }
   SHARED_INFOS* Shared() const { return m_world->GetSharedInfos(); }
+
+  // The bytes of the package's entry name.
+  Bytes EntryBytes(const char* name) const {
+    PACKAGE_ENTRY entry;
+    if (eGetResPacker(name, &Shared()->m_resPacker) < 0 ||
+        ReadPackageEntry(Shared()->m_resPacker.m_pFile, Shared()->m_resPacker.m_dwSize, &entry) < 0)
+      return {};
+    return Bytes(entry.m_pBytes.get(), entry.m_pBytes.get() + entry.m_dwSize);
+  }
 
   // The prefetched picture of setting is the one the package's own reading gives.
   void ExpectAsTheLoadingReadsIt(const CPicturePrefetch& prefetch, const PICTURE_SETTING& setting) {
@@ -97,19 +107,54 @@ TEST_F(PicturePrefetch, DecodesWhatThePackageReadingGives) {
 // read, as the loading reads it, and a whole picture in it still decodes.
 TEST_F(PicturePrefetch, AnEntryIsReadOnlyAsFarAsThePackageHoldsIt) {
   const PICTURE_SETTING setting = {"GENERAL", "CARD_HOLD_TEXTURE_FILE_NAME", "CardHold.png"};
-  PACKAGE_ENTRY picture;
-  ASSERT_EQ(eGetResPacker("CardHold.png", &Shared()->m_resPacker), RESULT_OK);
-  ASSERT_EQ(ReadPackageEntry(Shared()->m_resPacker.m_pFile, Shared()->m_resPacker.m_dwSize,
-                             &picture),
-            RESULT_OK);
-  const uint8_t* const bytes = picture.m_pBytes.get();
+  const Bytes picture = EntryBytes("CardHold.png");
+  ASSERT_FALSE(picture.empty());
   const std::string package = m_dir.File("claims.res.pak");
-  WriteFileBytes(package, PackageOf("CardHold.png", HUGE_SIZE, Bytes(bytes, bytes + picture.m_dwSize)));
+  WriteFileBytes(package, PackageOf("CardHold.png", HUGE_SIZE, picture));
   UsePackage(package);
   CPicturePrefetch prefetch;
   prefetch.Start(Shared(), {setting});
   prefetch.Finish();
   ExpectAsTheLoadingReadsIt(prefetch, setting);
+}
+
+// What the image libraries say of a damaged picture the workers decode is a line of the
+// record's trace file; standard error stays silent.
+TEST_F(PicturePrefetch, TheLibrariesReportInTheTraceFile) {
+  const struct {
+    const char* entry;
+    Bytes near;     // the damage goes after the first of these bytes in the picture
+    size_t offset;  // that far after them
+    Bytes damage;   // bytes written there
+    const char* line;
+    bool decoded;
+  } cases[] = {
+      {"CardHold.png", {'I', 'D', 'A', 'T'}, 12, {0x55}, "# libpng error: IDAT: ", false},
+      {"background.jpg", {0xFF, 0xDA}, 400, {0xFF, 0xD9}, "# libjpeg warning: Corrupt JPEG data",
+       true},
+  };
+  const std::string trace = m_dir.File("log.txt");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    UsePackage(BRIVANTA_PACKAGE_PATH);
+    Bytes picture = EntryBytes(c.entry);
+    const auto at = std::search(picture.begin(), picture.end(), c.near.begin(), c.near.end());
+    ASSERT_LT(at + static_cast<std::ptrdiff_t>(c.offset + c.damage.size()), picture.end());
+    std::copy(c.damage.begin(), c.damage.end(), at + static_cast<std::ptrdiff_t>(c.offset));
+    const std::string package = m_dir.File("damaged.res.pak");
+    WriteFileBytes(package, PackageOf(c.entry, static_cast<uint32_t>(picture.size()), picture));
+    UsePackage(package, trace.c_str());
+    WriteFileBytes(trace, {});
+    const PICTURE_SETTING setting = {"GENERAL", "NO_SUCH_KEY", c.entry};
+    CPicturePrefetch prefetch;
+    testing::internal::CaptureStderr();
+    prefetch.Start(Shared(), {setting});
+    prefetch.Finish();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(prefetch.Find(setting) != nullptr, c.decoded);
+    const std::string log = ReadFileText(trace);
+    EXPECT_EQ(log.rfind(c.line, 0), 0u) << log;
+  }
 }
 
 // Pictures the loading cannot read either are not decoded, and a size the package announces is

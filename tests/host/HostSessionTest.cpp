@@ -373,10 +373,12 @@ TEST(HostSession, TheImageLibrariesReportADamagedPackageInTheLog) {
     const char* near;    // the damage goes after the first of these bytes in the package
     size_t offset;       // that far after them
     std::string damage;  // bytes written there
-    const char* report;  // what the library says
+    const char* said;    // what the library says
+    const char* line;    // the trace line that says it
   } cases[] = {
-      {"a PNG's data", "IDAT", 12, "\x55", "libpng error: IDAT: "},
-      {"a JPEG's data", "\xff\xda", 400, "\xff\xd9", "Corrupt JPEG data"},
+      {"a PNG's data", "IDAT", 12, "\x55", "IDAT: ", "# libpng error: IDAT: "},
+      {"a JPEG's data", "\xff\xda", 400, "\xff\xd9", "Corrupt JPEG data",
+       "# libjpeg warning: Corrupt JPEG data"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -388,9 +390,9 @@ TEST(HostSession, TheImageLibrariesReportADamagedPackageInTheLog) {
     std::copy(c.damage.begin(), c.damage.end(), at + static_cast<std::ptrdiff_t>(c.offset));
     WriteFileBytes(run.DataFile("Brivanta.res.pak"), bytes);
     const ProgramResult result = run.RunScript("tick 3\nquit\n");
-    EXPECT_EQ(result.err.find(c.report), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find(c.said), std::string::npos) << result.err;
     const std::string log = run.Log();
-    const size_t reported = log.find(c.report);
+    const size_t reported = log.find(c.line);
     EXPECT_NE(reported, std::string::npos) << log;
     // Among the load's own lines.
     EXPECT_LT(log.find("# GLOBAL_WORLD::Load\n"), reported);
