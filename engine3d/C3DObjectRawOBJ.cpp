@@ -46,7 +46,7 @@ struct OBJ_LISTS {
   CGrowArray<OBJ_CORNER> m_vertices{RAW_MAX_VERTICES};
   CGrowArray<uint32_t> m_indices{RAW_MAX_INDICES};
   CGrowArray<OBJ_GROUP> m_groups{RAW_MAX_SUB_OBJECTS};
-  CCornerTable m_corners;
+  CCornerTable m_corners{RAW_MAX_INDICES};
 };
 
 uint32_t CountOf(size_t size) { return static_cast<uint32_t>(size); }
@@ -76,14 +76,15 @@ bool Number(long long value, size_t count, uint32_t* out) {
 
 // The vertex of a corner in the last group, made when the group has none yet.
 bool CornerVertex(OBJ_LISTS* lists, const OBJ_CORNER& corner, uint32_t* vertex) {
-  const uint64_t key = uint64_t{corner.m_dwPosition} << 32 | corner.m_dwTexture;
-  const uint32_t found = lists->m_corners.Find(key);
-  if (found != CCornerTable::NOT_FOUND && found >= lists->m_groups.Last().m_dwVertexStart) {
+  const uint32_t first = lists->m_groups.Last().m_dwVertexStart;
+  const uint32_t found = lists->m_corners.Find(corner.m_dwPosition, corner.m_dwTexture, first);
+  if (found != CCornerTable::NOT_FOUND) {
     *vertex = found;
     return true;
   }
   *vertex = CountOf(lists->m_vertices.Size());
-  return lists->m_vertices.Append(corner) && lists->m_corners.Store(key, *vertex);
+  return lists->m_vertices.Append(corner) &&
+         lists->m_corners.Store(corner.m_dwPosition, corner.m_dwTexture, first, *vertex);
 }
 
 // Each line is read once, as the sscanf formats "v %f %f %f", "vt %f %f %f", "f %lli/%lli ..."
