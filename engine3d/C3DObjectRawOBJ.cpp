@@ -39,11 +39,13 @@ struct OBJ_GROUP {
   char m_szTexture[MAX_PATH_LENGTH];
 };
 
-// What the lines read so far hold.
+// What the lines read so far hold: the model's vertices and indices are made as its faces are
+// read, in the arrays that the model then takes over.
 struct OBJ_LISTS {
   CGrowArray<VECTOR3D> m_positions{RAW_MAX_INDICES};
   CGrowArray<VECTOR2D> m_textures{RAW_MAX_INDICES};
-  CGrowArray<OBJ_CORNER> m_vertices{RAW_MAX_VERTICES};
+  CGrowArray<VECTOR3D> m_vertexPositions{RAW_MAX_VERTICES};
+  CGrowArray<VECTOR2D> m_vertexTextures{RAW_MAX_VERTICES};
   CGrowArray<uint32_t> m_indices{RAW_MAX_INDICES};
   CGrowArray<OBJ_GROUP> m_groups{RAW_MAX_SUB_OBJECTS};
   CCornerTable m_corners{RAW_MAX_INDICES};
@@ -59,7 +61,8 @@ bool LastGroupEmpty(const OBJ_LISTS& lists) {
 
 // Opens a group at the vertices and indices made so far; it replaces a group without faces.
 bool OpenGroup(OBJ_LISTS* lists) {
-  const OBJ_GROUP group = {CountOf(lists->m_vertices.Size()), CountOf(lists->m_indices.Size()), {}};
+  const OBJ_GROUP group = {CountOf(lists->m_vertexPositions.Size()),
+                           CountOf(lists->m_indices.Size()), {}};
   if (LastGroupEmpty(*lists)) {
     lists->m_groups.Last() = group;
     return true;
@@ -82,8 +85,10 @@ bool CornerVertex(OBJ_LISTS* lists, const OBJ_CORNER& corner, uint32_t* vertex) 
     *vertex = found;
     return true;
   }
-  *vertex = CountOf(lists->m_vertices.Size());
-  return lists->m_vertices.Append(corner) &&
+  *vertex = CountOf(lists->m_vertexPositions.Size());
+  const VECTOR2D& uv = lists->m_textures[corner.m_dwTexture - 1];
+  return lists->m_vertexPositions.Append(lists->m_positions[corner.m_dwPosition - 1]) &&
+         lists->m_vertexTextures.Append(VECTOR2D(uv.x, 1.0f - uv.y)) &&
          lists->m_corners.Store(corner.m_dwPosition, corner.m_dwTexture, first, *vertex);
 }
 
@@ -347,14 +352,9 @@ class COBJLineReader {
   char m_cCut = '\0';
 };
 
-// The lists into the loaded model, one sub-object per group.
+// The colours and specular values of the loaded model and its sub-objects, one per group.
 void StoreModel(const OBJ_LISTS& lists, RAW_3D_OBJECT* object) {
-  for (uint32_t k = 0; k < object->m_dwNbTotalIndex; k++) object->m_pIndex[k] = lists.m_indices[k];
   for (uint32_t v = 0; v < object->m_dwNbTotalVertex; v++) {
-    const OBJ_CORNER& corner = lists.m_vertices[v];
-    const VECTOR2D& uv = lists.m_textures[corner.m_dwTexture - 1];
-    object->m_pPosition[v] = lists.m_positions[corner.m_dwPosition - 1];
-    object->m_pTexture1[v] = VECTOR2D(uv.x, 1.0f - uv.y);
     object->m_pColor[v] = OBJ_COLOR;
     object->m_pSpecular[v] = OBJ_SPECULAR;
   }
@@ -406,9 +406,11 @@ int32_t C3DObjectRaw::LoadFromOBJ(FILE* file) {
   }
   if (ferror(file)) return RESULT_FAILED;
   if (LastGroupEmpty(lists)) lists.m_groups.RemoveLast();
-  if (lists.m_groups.Size() == 0 ||
-      Load(CountOf(lists.m_groups.Size()), CountOf(lists.m_vertices.Size()),
-           CountOf(lists.m_indices.Size())) < 0)
+  if (lists.m_groups.Size() == 0) return RESULT_FAILED;
+  const uint32_t numVertex = CountOf(lists.m_vertexPositions.Size());
+  const uint32_t numIndex = CountOf(lists.m_indices.Size());
+  if (LoadTaking(CountOf(lists.m_groups.Size()), numVertex, numIndex, lists.m_indices.Release(),
+                 lists.m_vertexPositions.Release(), lists.m_vertexTextures.Release()) < 0)
     return RESULT_FAILED;
   StoreModel(lists, m_pObject);
   return RESULT_OK;
