@@ -61,8 +61,8 @@ bool LastGroupEmpty(const OBJ_LISTS& lists) {
 
 // Opens a group at the vertices and indices made so far; it replaces a group without faces.
 bool OpenGroup(OBJ_LISTS* lists) {
-  const OBJ_GROUP group = {CountOf(lists->m_vertexPositions.Size()),
-                           CountOf(lists->m_indices.Size()), {}};
+  const OBJ_GROUP group = {
+      CountOf(lists->m_vertexPositions.Size()), CountOf(lists->m_indices.Size()), {}};
   if (LastGroupEmpty(*lists)) {
     lists->m_groups.Last() = group;
     return true;
@@ -197,6 +197,15 @@ bool ReadFloat(const char** cursor, float* out) {
   return true;
 }
 
+// Whether %f takes a number at p, after white space, whose value is not needed: what it takes
+// starts as strtof reads a number (a digit, a point and a digit, "nan" or "inf").
+bool TakesFloat(const char* p) {
+  p = SkipSpace(p);
+  if (!FloatEnd(p)) return false;
+  const char* const q = *p == '+' || *p == '-' ? p + 1 : p;
+  return IsDigit(*q) || (*q == '.' && IsDigit(q[1])) || Lower(*q) == 'n' || Lower(*q) == 'i';
+}
+
 // One %lli at *cursor: strtoll with the base its prefix gives, except that %lli also takes the
 // "x" of a "0x" that no hexadecimal digit follows (and reads 0).
 bool ReadInteger(const char** cursor, long long* out) {
@@ -213,10 +222,11 @@ bool ReadInteger(const char** cursor, long long* out) {
   return true;
 }
 
-// Up to count numbers of %f; true when all of them are read.
-bool ReadFloats(const char* p, float* out, uint32_t count) {
+// Up to count numbers of %f from *cursor, which ends past the last one read; true when all of
+// them are read.
+bool ReadFloats(const char** cursor, float* out, uint32_t count) {
   for (uint32_t k = 0; k < count; k++) {
-    if (!ReadFloat(&p, &out[k])) return false;
+    if (!ReadFloat(cursor, &out[k])) return false;
   }
   return true;
 }
@@ -283,20 +293,23 @@ void ReadTextureName(const char* p, OBJ_LISTS* lists) {
 // file is refused.
 bool ReadLine(const char* line, OBJ_LISTS* lists) {
   float xyz[3];
+  const char* p = line + 1;
   switch (line[0]) {
     case 'g':
-      return !HasWord(line + 1) || OpenGroup(lists);
+      return !HasWord(p) || OpenGroup(lists);
     case 'v':
-      if (line[1] == 't') {
-        return !ReadFloats(line + 2, xyz, 3) || lists->m_textures.Append(VECTOR2D(xyz[0], xyz[1]));
+      if (*p == 't') {
+        // A third number is required; its value is not kept.
+        p++;
+        return !ReadFloats(&p, xyz, 2) || !TakesFloat(p) ||
+               lists->m_textures.Append(VECTOR2D(xyz[0], xyz[1]));
       }
-      return !ReadFloats(line + 1, xyz, 3) ||
-             lists->m_positions.Append(VECTOR3D(xyz[0], xyz[1], xyz[2]));
+      return !ReadFloats(&p, xyz, 3) || lists->m_positions.Append(VECTOR3D(xyz[0], xyz[1], xyz[2]));
     case 'u':
       ReadTextureName(line, lists);
       return true;
     case 'f':
-      return ReadFace(line + 1, lists);
+      return ReadFace(p, lists);
     default:
       return true;
   }

@@ -223,6 +223,11 @@ TEST_F(ModelObjTest, NumbersOfPositionsAndTextureCoordinatesAreReadAsPercentF) {
       {"v nan(12) 1 2", false, 0, 0, 0},  // %f takes "nan"; "(12)" stops the next number
       {"v 1,5 2 3", false, 0, 0, 0},
       {"v +.5 -. 3", false, 0, 0, 0},
+      {"v 1 2 -.5", true, 1, 2, -0.5f},
+      {"v 1 2 +Inf", true, 1, 2, inf},
+      {"v 1 2 .", false, 0, 0, 0},
+      {"v 1 2 -.e5", false, 0, 0, 0},
+      {"v 1 2 0x", false, 0, 0, 0},
       {"v 1 2", false, 0, 0, 0},
       {std::string("v 1 2\0 3", 8), false, 0, 0, 0},
       {"v 1 2" + std::string(260, ' ') + "3", false, 0, 0, 0},  // cut into two pieces
