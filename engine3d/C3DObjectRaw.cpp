@@ -91,10 +91,11 @@ int32_t C3DObjectRaw::Load(uint32_t numSubObj, uint32_t numVertex, uint32_t numI
 
 int32_t C3DObjectRaw::LoadTaking(uint32_t numSubObj, uint32_t numVertex, uint32_t numIndex,
                                  uint32_t* index, VECTOR3D* position, VECTOR2D* texture1) {
-  const bool counts = WithinCap(numSubObj, RAW_MAX_SUB_OBJECTS) &&
-                      WithinCap(numVertex, RAW_MAX_VERTICES) && WithinCap(numIndex, RAW_MAX_INDICES);
-  if (counts) Unload();
-  RAW_3D_OBJECT* const object = counts ? ZeroedArray<RAW_3D_OBJECT>(1) : nullptr;
+  const bool withinCaps = WithinCap(numSubObj, RAW_MAX_SUB_OBJECTS) &&
+                          WithinCap(numVertex, RAW_MAX_VERTICES) &&
+                          WithinCap(numIndex, RAW_MAX_INDICES);
+  if (withinCaps) Unload();
+  RAW_3D_OBJECT* const object = withinCaps ? ZeroedArray<RAW_3D_OBJECT>(1) : nullptr;
   if (!object) {
     free(index);
     free(position);
