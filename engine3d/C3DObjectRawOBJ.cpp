@@ -49,6 +49,14 @@ struct OBJ_LISTS {
   CGrowArray<uint32_t> m_indices{RAW_MAX_INDICES};
   CGrowArray<OBJ_GROUP> m_groups{RAW_MAX_SUB_OBJECTS};
   CCornerTable m_corners{RAW_MAX_INDICES};
+
+  // Frees what only the reading of the lines needs, so that the model's arrays can take its
+  // place.
+  void EndReading() {
+    free(m_positions.Release());
+    free(m_textures.Release());
+    m_corners.Clear();
+  }
 };
 
 uint32_t CountOf(size_t size) { return static_cast<uint32_t>(size); }
@@ -420,6 +428,7 @@ int32_t C3DObjectRaw::LoadFromOBJ(FILE* file) {
   if (ferror(file)) return RESULT_FAILED;
   if (LastGroupEmpty(lists)) lists.m_groups.RemoveLast();
   if (lists.m_groups.Size() == 0) return RESULT_FAILED;
+  lists.EndReading();
   const uint32_t numVertex = CountOf(lists.m_vertexPositions.Size());
   const uint32_t numIndex = CountOf(lists.m_indices.Size());
   if (LoadTaking(CountOf(lists.m_groups.Size()), numVertex, numIndex, lists.m_indices.Release(),

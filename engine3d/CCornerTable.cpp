@@ -16,6 +16,14 @@ CCornerTable::CCornerTable(uint32_t maxPosition)
 
 CCornerTable::~CCornerTable() { free(m_pSlots); }
 
+void CCornerTable::Clear() {
+  free(m_first.Release());
+  free(m_pSlots);
+  m_pSlots = nullptr;
+  m_nCapacity = 0;
+  m_nUsed = 0;
+}
+
 uint32_t CCornerTable::Find(uint32_t position, uint32_t texture, uint32_t first) const {
   if (position == 0 || position > m_first.Size()) return NOT_FOUND;
   const FIRST_VERTEX& vertex = m_first[position - 1];

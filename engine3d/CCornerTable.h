@@ -28,6 +28,8 @@ class CCornerTable {
   // stored in increasing order and first never decreases. False for position 0 or above
   // maxPosition, or when the table cannot grow.
   bool Store(uint32_t position, uint32_t texture, uint32_t first, uint32_t vertex);
+  // Frees what is stored: the table is empty again.
+  void Clear();
 
  private:
   // The first vertex of a position: its texture coordinate and the vertex plus 1, 0 for none.
