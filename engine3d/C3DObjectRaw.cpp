@@ -63,6 +63,11 @@ T* ZeroedArray(uint32_t count) {
   return static_cast<T*>(calloc(count, sizeof(T)));
 }
 
+template <typename T>
+T* GivenOrZeroed(T* given, uint32_t count) {
+  return given ? given : ZeroedArray<T>(count);
+}
+
 bool WithinCap(uint32_t count, uint32_t cap) { return count >= 1 && count <= cap; }
 
 }  // namespace
@@ -81,23 +86,33 @@ C3DObjectRaw::C3DObjectRaw(SHARED_INFOS* sharedInfos)
 C3DObjectRaw::~C3DObjectRaw() = default;
 
 int32_t C3DObjectRaw::Load(uint32_t numSubObj, uint32_t numVertex, uint32_t numIndex) {
-  if (!WithinCap(numSubObj, RAW_MAX_SUB_OBJECTS) || !WithinCap(numVertex, RAW_MAX_VERTICES) ||
-      !WithinCap(numIndex, RAW_MAX_INDICES))
+  return LoadTaking(numSubObj, numVertex, numIndex, nullptr, nullptr, nullptr);
+}
+
+int32_t C3DObjectRaw::LoadTaking(uint32_t numSubObj, uint32_t numVertex, uint32_t numIndex,
+                                 uint32_t* index, VECTOR3D* position, VECTOR2D* texture1) {
+  const bool withinCaps = WithinCap(numSubObj, RAW_MAX_SUB_OBJECTS) &&
+                          WithinCap(numVertex, RAW_MAX_VERTICES) &&
+                          WithinCap(numIndex, RAW_MAX_INDICES);
+  if (withinCaps) Unload();
+  RAW_3D_OBJECT* const object = withinCaps ? ZeroedArray<RAW_3D_OBJECT>(1) : nullptr;
+  if (!object) {
+    free(index);
+    free(position);
+    free(texture1);
     return RESULT_FAILED;
-  Unload();
-  RAW_3D_OBJECT* const object = ZeroedArray<RAW_3D_OBJECT>(1);
-  if (!object) return RESULT_FAILED;
+  }
   m_pObject = object;
   object->m_dwNbTotalIndex = numIndex;
   object->m_dwNbTotalVertex = numVertex;
   object->m_dwNumSubObj = numSubObj;
   object->m_matWorld.m[0] = object->m_matWorld.m[5] = 1.0f;
   object->m_matWorld.m[10] = object->m_matWorld.m[15] = 1.0f;
-  object->m_pIndex = ZeroedArray<uint32_t>(numIndex);
-  object->m_pPosition = ZeroedArray<VECTOR3D>(numVertex);
+  object->m_pIndex = GivenOrZeroed(index, numIndex);
+  object->m_pPosition = GivenOrZeroed(position, numVertex);
   object->m_pColor = ZeroedArray<uint32_t>(numVertex);
   object->m_pSpecular = ZeroedArray<uint32_t>(numVertex);
-  object->m_pTexture1 = ZeroedArray<VECTOR2D>(numVertex);
+  object->m_pTexture1 = GivenOrZeroed(texture1, numVertex);
   object->m_pNormal = ZeroedArray<VECTOR3D>(numVertex);
   object->m_pAttribut = ZeroedArray<ATTRIBUT>(numSubObj);
   object->m_pMaterial = ZeroedArray<MATERIAL>(numSubObj);

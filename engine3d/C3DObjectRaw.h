@@ -119,6 +119,11 @@ class C3DObjectRaw {
   RAW_3D_OBJECT* m_pObject;  // null while nothing is loaded
 
  private:
+  // Load, taking over the indices, positions and texture coordinates that a reader made with
+  // malloc and filled for the counts in place of zero-filled arrays (null ones are made); they
+  // are freed when the load fails.
+  int32_t LoadTaking(uint32_t numSubObj, uint32_t numVertex, uint32_t numIndex, uint32_t* index,
+                     VECTOR3D* position, VECTOR2D* texture1);
   int32_t Read3DX_V2(const HEAD_3DX_FILE_INFO& header, CImageSource* source);
   int32_t Read3DX_V3(const HEAD_3DX_FILE_INFO& header, CImageSource* source);
   // Unloads, checks the header's counts against the bytes left (each sub-object takes

@@ -39,14 +39,24 @@ struct OBJ_GROUP {
   char m_szTexture[MAX_PATH_LENGTH];
 };
 
-// What the lines read so far hold.
+// What the lines read so far hold: the model's vertices and indices are made as its faces are
+// read, in the arrays that the model then takes over.
 struct OBJ_LISTS {
   CGrowArray<VECTOR3D> m_positions{RAW_MAX_INDICES};
   CGrowArray<VECTOR2D> m_textures{RAW_MAX_INDICES};
-  CGrowArray<OBJ_CORNER> m_vertices{RAW_MAX_VERTICES};
+  CGrowArray<VECTOR3D> m_vertexPositions{RAW_MAX_VERTICES};
+  CGrowArray<VECTOR2D> m_vertexTextures{RAW_MAX_VERTICES};
   CGrowArray<uint32_t> m_indices{RAW_MAX_INDICES};
   CGrowArray<OBJ_GROUP> m_groups{RAW_MAX_SUB_OBJECTS};
-  CCornerTable m_corners;
+  CCornerTable m_corners{RAW_MAX_INDICES};
+
+  // Frees what only the reading of the lines needs, so that the model's arrays can take its
+  // place.
+  void EndReading() {
+    free(m_positions.Release());
+    free(m_textures.Release());
+    m_corners.Clear();
+  }
 };
 
 uint32_t CountOf(size_t size) { return static_cast<uint32_t>(size); }
@@ -59,7 +69,8 @@ bool LastGroupEmpty(const OBJ_LISTS& lists) {
 
 // Opens a group at the vertices and indices made so far; it replaces a group without faces.
 bool OpenGroup(OBJ_LISTS* lists) {
-  const OBJ_GROUP group = {CountOf(lists->m_vertices.Size()), CountOf(lists->m_indices.Size()), {}};
+  const OBJ_GROUP group = {
+      CountOf(lists->m_vertexPositions.Size()), CountOf(lists->m_indices.Size()), {}};
   if (LastGroupEmpty(*lists)) {
     lists->m_groups.Last() = group;
     return true;
@@ -76,14 +87,17 @@ bool Number(long long value, size_t count, uint32_t* out) {
 
 // The vertex of a corner in the last group, made when the group has none yet.
 bool CornerVertex(OBJ_LISTS* lists, const OBJ_CORNER& corner, uint32_t* vertex) {
-  const uint64_t key = uint64_t{corner.m_dwPosition} << 32 | corner.m_dwTexture;
-  const uint32_t found = lists->m_corners.Find(key);
-  if (found != CCornerTable::NOT_FOUND && found >= lists->m_groups.Last().m_dwVertexStart) {
+  const uint32_t first = lists->m_groups.Last().m_dwVertexStart;
+  const uint32_t found = lists->m_corners.Find(corner.m_dwPosition, corner.m_dwTexture, first);
+  if (found != CCornerTable::NOT_FOUND) {
     *vertex = found;
     return true;
   }
-  *vertex = CountOf(lists->m_vertices.Size());
-  return lists->m_vertices.Append(corner) && lists->m_corners.Store(key, *vertex);
+  *vertex = CountOf(lists->m_vertexPositions.Size());
+  const VECTOR2D& uv = lists->m_textures[corner.m_dwTexture - 1];
+  return lists->m_vertexPositions.Append(lists->m_positions[corner.m_dwPosition - 1]) &&
+         lists->m_vertexTextures.Append(VECTOR2D(uv.x, 1.0f - uv.y)) &&
+         lists->m_corners.Store(corner.m_dwPosition, corner.m_dwTexture, first, *vertex);
 }
 
 // Each line is read once, as the sscanf formats "v %f %f %f", "vt %f %f %f", "f %lli/%lli ..."
@@ -191,6 +205,15 @@ bool ReadFloat(const char** cursor, float* out) {
   return true;
 }
 
+// Whether %f takes a number at p, after white space, whose value is not needed: what it takes
+// starts as strtof reads a number (a digit, a point and a digit, "nan" or "inf").
+bool TakesFloat(const char* p) {
+  p = SkipSpace(p);
+  if (!FloatEnd(p)) return false;
+  const char* const q = *p == '+' || *p == '-' ? p + 1 : p;
+  return IsDigit(*q) || (*q == '.' && IsDigit(q[1])) || Lower(*q) == 'n' || Lower(*q) == 'i';
+}
+
 // One %lli at *cursor: strtoll with the base its prefix gives, except that %lli also takes the
 // "x" of a "0x" that no hexadecimal digit follows (and reads 0).
 bool ReadInteger(const char** cursor, long long* out) {
@@ -207,10 +230,11 @@ bool ReadInteger(const char** cursor, long long* out) {
   return true;
 }
 
-// Up to count numbers of %f; true when all of them are read.
-bool ReadFloats(const char* p, float* out, uint32_t count) {
+// Up to count numbers of %f from *cursor, which ends past the last one read; true when all of
+// them are read.
+bool ReadFloats(const char** cursor, float* out, uint32_t count) {
   for (uint32_t k = 0; k < count; k++) {
-    if (!ReadFloat(&p, &out[k])) return false;
+    if (!ReadFloat(cursor, &out[k])) return false;
   }
   return true;
 }
@@ -277,20 +301,23 @@ void ReadTextureName(const char* p, OBJ_LISTS* lists) {
 // file is refused.
 bool ReadLine(const char* line, OBJ_LISTS* lists) {
   float xyz[3];
+  const char* p = line + 1;
   switch (line[0]) {
     case 'g':
-      return !HasWord(line + 1) || OpenGroup(lists);
+      return !HasWord(p) || OpenGroup(lists);
     case 'v':
-      if (line[1] == 't') {
-        return !ReadFloats(line + 2, xyz, 3) || lists->m_textures.Append(VECTOR2D(xyz[0], xyz[1]));
+      if (*p == 't') {
+        // A third number is required; its value is not kept.
+        p++;
+        return !ReadFloats(&p, xyz, 2) || !TakesFloat(p) ||
+               lists->m_textures.Append(VECTOR2D(xyz[0], xyz[1]));
       }
-      return !ReadFloats(line + 1, xyz, 3) ||
-             lists->m_positions.Append(VECTOR3D(xyz[0], xyz[1], xyz[2]));
+      return !ReadFloats(&p, xyz, 3) || lists->m_positions.Append(VECTOR3D(xyz[0], xyz[1], xyz[2]));
     case 'u':
       ReadTextureName(line, lists);
       return true;
     case 'f':
-      return ReadFace(line + 1, lists);
+      return ReadFace(p, lists);
     default:
       return true;
   }
@@ -346,14 +373,9 @@ class COBJLineReader {
   char m_cCut = '\0';
 };
 
-// The lists into the loaded model, one sub-object per group.
+// The colours and specular values of the loaded model and its sub-objects, one per group.
 void StoreModel(const OBJ_LISTS& lists, RAW_3D_OBJECT* object) {
-  for (uint32_t k = 0; k < object->m_dwNbTotalIndex; k++) object->m_pIndex[k] = lists.m_indices[k];
   for (uint32_t v = 0; v < object->m_dwNbTotalVertex; v++) {
-    const OBJ_CORNER& corner = lists.m_vertices[v];
-    const VECTOR2D& uv = lists.m_textures[corner.m_dwTexture - 1];
-    object->m_pPosition[v] = lists.m_positions[corner.m_dwPosition - 1];
-    object->m_pTexture1[v] = VECTOR2D(uv.x, 1.0f - uv.y);
     object->m_pColor[v] = OBJ_COLOR;
     object->m_pSpecular[v] = OBJ_SPECULAR;
   }
@@ -405,9 +427,12 @@ int32_t C3DObjectRaw::LoadFromOBJ(FILE* file) {
   }
   if (ferror(file)) return RESULT_FAILED;
   if (LastGroupEmpty(lists)) lists.m_groups.RemoveLast();
-  if (lists.m_groups.Size() == 0 ||
-      Load(CountOf(lists.m_groups.Size()), CountOf(lists.m_vertices.Size()),
-           CountOf(lists.m_indices.Size())) < 0)
+  if (lists.m_groups.Size() == 0) return RESULT_FAILED;
+  lists.EndReading();
+  const uint32_t numVertex = CountOf(lists.m_vertexPositions.Size());
+  const uint32_t numIndex = CountOf(lists.m_indices.Size());
+  if (LoadTaking(CountOf(lists.m_groups.Size()), numVertex, numIndex, lists.m_indices.Release(),
+                 lists.m_vertexPositions.Release(), lists.m_vertexTextures.Release()) < 0)
     return RESULT_FAILED;
   StoreModel(lists, m_pObject);
   return RESULT_OK;

@@ -7,11 +7,42 @@ namespace {
 constexpr size_t FIRST_CAPACITY = 1024;
 constexpr uint64_t HASH_MULTIPLIER = 0x9E3779B97F4A7C15ull;
 
+uint64_t KeyOf(uint32_t position, uint32_t texture) { return uint64_t{position} << 32 | texture; }
+
 }  // namespace
 
-CCornerTable::CCornerTable() : m_pSlots(nullptr), m_nCapacity(0), m_nUsed(0) {}
+CCornerTable::CCornerTable(uint32_t maxPosition)
+    : m_first(maxPosition), m_pSlots(nullptr), m_nCapacity(0), m_nUsed(0) {}
 
 CCornerTable::~CCornerTable() { free(m_pSlots); }
+
+void CCornerTable::Clear() {
+  free(m_first.Release());
+  free(m_pSlots);
+  m_pSlots = nullptr;
+  m_nCapacity = 0;
+  m_nUsed = 0;
+}
+
+uint32_t CCornerTable::Find(uint32_t position, uint32_t texture, uint32_t first) const {
+  if (position == 0 || position > m_first.Size()) return NOT_FOUND;
+  const FIRST_VERTEX& vertex = m_first[position - 1];
+  if (!MadeSince(vertex, first)) return NOT_FOUND;
+  if (vertex.m_dwTexture == texture) return vertex.m_dwVertexEnd - 1;
+  const uint32_t other = FindOther(KeyOf(position, texture));
+  return other != NOT_FOUND && other >= first ? other : NOT_FOUND;
+}
+
+bool CCornerTable::Store(uint32_t position, uint32_t texture, uint32_t first, uint32_t vertex) {
+  if (position == 0) return false;
+  while (m_first.Size() < position) {
+    if (!m_first.Append(FIRST_VERTEX{0, 0})) return false;
+  }
+  FIRST_VERTEX& firstVertex = m_first[position - 1];
+  if (MadeSince(firstVertex, first)) return StoreOther(KeyOf(position, texture), vertex);
+  firstVertex = FIRST_VERTEX{texture, vertex + 1};
+  return true;
+}
 
 size_t CCornerTable::SlotOf(uint64_t key) const {
   const size_t mask = m_nCapacity - 1;
@@ -20,14 +51,14 @@ size_t CCornerTable::SlotOf(uint64_t key) const {
   return slot;
 }
 
-uint32_t CCornerTable::Find(uint64_t key) const {
-  if (m_nCapacity == 0 || key == 0) return NOT_FOUND;
+uint32_t CCornerTable::FindOther(uint64_t key) const {
+  if (m_nCapacity == 0) return NOT_FOUND;
   const SLOT& slot = m_pSlots[SlotOf(key)];
   return slot.m_qwKey == key ? slot.m_dwVertex : NOT_FOUND;
 }
 
-bool CCornerTable::Store(uint64_t key, uint32_t vertex) {
-  if (key == 0) return false;
+// Replaces the vertex stored under key, which is never 0.
+bool CCornerTable::StoreOther(uint64_t key, uint32_t vertex) {
   // At most half full, so that every probe ends at an empty slot soon.
   if ((m_nUsed + 1) * 2 > m_nCapacity && !Grow()) return false;
   SLOT& slot = m_pSlots[SlotOf(key)];

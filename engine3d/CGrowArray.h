@@ -28,6 +28,14 @@ class CGrowArray {
     if (m_nSize > 0) m_nSize--;
   }
 
+  // Hands the elements over to the caller, who frees them with free; the array is left empty.
+  T* Release() {
+    T* const data = m_pData;
+    m_pData = nullptr;
+    m_nSize = m_nCapacity = 0;
+    return data;
+  }
+
   size_t Size() const { return m_nSize; }
   T& operator[](size_t i) { return m_pData[i]; }
   const T& operator[](size_t i) const { return m_pData[i]; }

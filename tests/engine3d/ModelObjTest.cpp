@@ -125,6 +125,20 @@ TEST_F(ModelObjTest, TheExportersSubsetReadsToItsVerticesAndIndices) {
        {triangle[2], triangle[1], triangle[0]},
        {0, 1, 2},
        {{0, 3, 0, 3, "felt.tga"}}},
+      {"a position's second texture coordinate met again in another group gets a vertex of "
+       "that group",
+       HEADER + "g A\n" + TRIANGLE + "vt 0.5 0.5 0\nf 1/1 2/2 3/3\nf 1/4 3/3 2/2\ng B\n" +
+           "f 1/1 2/2 3/3\nf 1/4 3/3 2/2\n",
+       {triangle[0],
+        triangle[1],
+        triangle[2],
+        {0, 0, 0, 0.5f, 0.5f},
+        triangle[0],
+        triangle[1],
+        triangle[2],
+        {0, 0, 0, 0.5f, 0.5f}},
+       {0, 1, 2, 3, 2, 1, 0, 1, 2, 3, 2, 1},
+       {{0, 4, 0, 6, ""}, {4, 4, 6, 6, ""}}},
       {"a corner met again in another group gets a vertex of that group",
        HEADER + "g A\n" + TRIANGLE + "f 1/1 2/2 3/3\ng B\nf 3/3 2/2 1/1\n",
        {triangle[0], triangle[1], triangle[2], triangle[2], triangle[1], triangle[0]},
@@ -209,6 +223,11 @@ TEST_F(ModelObjTest, NumbersOfPositionsAndTextureCoordinatesAreReadAsPercentF) {
       {"v nan(12) 1 2", false, 0, 0, 0},  // %f takes "nan"; "(12)" stops the next number
       {"v 1,5 2 3", false, 0, 0, 0},
       {"v +.5 -. 3", false, 0, 0, 0},
+      {"v 1 2 -.5", true, 1, 2, -0.5f},
+      {"v 1 2 +Inf", true, 1, 2, inf},
+      {"v 1 2 .", false, 0, 0, 0},
+      {"v 1 2 -.e5", false, 0, 0, 0},
+      {"v 1 2 0x", false, 0, 0, 0},
       {"v 1 2", false, 0, 0, 0},
       {std::string("v 1 2\0 3", 8), false, 0, 0, 0},
       {"v 1 2" + std::string(260, ' ') + "3", false, 0, 0, 0},  // cut into two pieces
