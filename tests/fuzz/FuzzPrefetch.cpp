@@ -1,7 +1,7 @@
 // libFuzzer target: the pictures the game decodes ahead of loading, from a fuzzed package. The
 // first byte gives the length of one picture's name (taken from the following bytes), the rest
-// is the package. Every picture the prefetch decodes is the one the package's own reading gives,
-// and every picture that reading gives is decoded.
+// is the package. Every picture the prefetch decodes is the one the game's loading gives,
+// and every picture that loading gives is decoded.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "foundation/CWorld.h"
-#include "foundation/ResPacker.h"
 #include "foundation/SharedInfos.h"
 #include "game/CPicturePrefetch.h"
+#include "game/TextureFromParam.h"
 #include "tests/fuzz/FuzzPackage.h"
 #include "tests/game/ReadPicture.h"
 
@@ -25,11 +25,11 @@ void Check(bool ok, const char* what) {
 }
 
 void CheckAsTheLoadingReadsIt(const CPicturePrefetch& prefetch, const PICTURE_SETTING& setting,
-                              _RES_PACKER* packer) {
+                              SHARED_INFOS* shared) {
   const PREFETCHED_PICTURE* const picture = prefetch.Find(setting);
   CReadPicture read;
-  const bool loaded = eGetResPacker(setting.m_pszDefault, packer) >= 0 &&
-                      read.LoadTextureFromPacker(packer, 0) >= 0;
+  const bool loaded = LoadTextureFromParam(&read, 0, setting.m_pszSection, setting.m_pszKey,
+                                           setting.m_pszDefault, nullptr, shared) >= 0;
   Check((picture != nullptr) == loaded, "decoded where the loading does not, or the other way");
   if (!picture) return;
   Check(strcmp(picture->m_szEntry, read.m_szName) == 0, "another entry");
@@ -57,9 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CPicturePrefetch prefetch;
   prefetch.Start(shared, settings);
   prefetch.Finish();
-  _RES_PACKER packer = {};
-  packer.m_pFile = shared->m_resPacker.m_pFile;
-  for (const PICTURE_SETTING& setting : settings) CheckAsTheLoadingReadsIt(prefetch, setting, &packer);
+  for (const PICTURE_SETTING& setting : settings) CheckAsTheLoadingReadsIt(prefetch, setting, shared);
   prefetch.Clear();
   fclose(shared->m_resPacker.m_pFile);
   shared->m_resPacker.m_pFile = nullptr;
