@@ -18,7 +18,7 @@ enum ARGUMENT_KIND : uint8_t {
   ARGUMENT_FILE,
 };
 
-struct ARGUMENT_SPEC {
+struct ARGUMENT_FORM {
   ARGUMENT_KIND m_eKind;
   const char* m_pName;
 };
@@ -27,20 +27,20 @@ constexpr size_t MAX_ARGUMENTS = 3;
 // Bytes of a bad token that a message quotes.
 constexpr size_t QUOTED_BYTES = 32;
 
-struct COMMAND_SPEC {
+struct COMMAND_FORM {
   const char* m_pName;
   SCRIPT_OP m_eOp;
   size_t m_required;  // the first arguments; the rest may be left out
   size_t m_count;
-  ARGUMENT_SPEC m_args[MAX_ARGUMENTS];
+  ARGUMENT_FORM m_args[MAX_ARGUMENTS];
 };
 
-constexpr ARGUMENT_SPEC ARG_X = {ARGUMENT_COORDINATE, "X"};
-constexpr ARGUMENT_SPEC ARG_Y = {ARGUMENT_COORDINATE, "Y"};
-constexpr ARGUMENT_SPEC ARG_Z = {ARGUMENT_COORDINATE, "Z"};
-constexpr ARGUMENT_SPEC ARG_ID = {ARGUMENT_FINGER, "ID"};
+constexpr ARGUMENT_FORM ARG_X = {ARGUMENT_COORDINATE, "X"};
+constexpr ARGUMENT_FORM ARG_Y = {ARGUMENT_COORDINATE, "Y"};
+constexpr ARGUMENT_FORM ARG_Z = {ARGUMENT_COORDINATE, "Z"};
+constexpr ARGUMENT_FORM ARG_ID = {ARGUMENT_FINGER, "ID"};
 
-const COMMAND_SPEC COMMANDS[] = {
+const COMMAND_FORM COMMANDS[] = {
     {"tick", SCRIPT_OP_TICK, 0, 1, {{ARGUMENT_COUNT, "N"}}},
     {"down", SCRIPT_OP_DOWN, 2, 3, {ARG_X, ARG_Y, ARG_ID}},
     {"move", SCRIPT_OP_MOVE, 2, 3, {ARG_X, ARG_Y, ARG_ID}},
@@ -127,20 +127,20 @@ bool ReadInteger(const std::string& token, const INTEGER_RULE& rule, uint32_t* v
   return true;
 }
 
-// Stores token as argument spec of command; false when it is not what spec takes.
-bool ReadArgument(const ARGUMENT_SPEC& spec, const std::string& token, size_t* coordinates,
+// Stores token as argument form of command; false when it is not what form takes.
+bool ReadArgument(const ARGUMENT_FORM& form, const std::string& token, size_t* coordinates,
                   SCRIPT_COMMAND* command) {
-  if (spec.m_eKind == ARGUMENT_FILE) {
+  if (form.m_eKind == ARGUMENT_FILE) {
     command->m_file = token;
     return true;
   }
-  if (spec.m_eKind == ARGUMENT_COORDINATE) {
+  if (form.m_eKind == ARGUMENT_COORDINATE) {
     float* const slots[] = {&command->m_fX, &command->m_fY, &command->m_fZ};
     return ReadCoordinate(token, slots[(*coordinates)++]);
   }
   uint32_t number = 0;
-  if (!ReadInteger(token, IntegerRule(spec.m_eKind), &number)) return false;
-  if (spec.m_eKind == ARGUMENT_FINGER) {
+  if (!ReadInteger(token, IntegerRule(form.m_eKind), &number)) return false;
+  if (form.m_eKind == ARGUMENT_FINGER) {
     command->m_bFinger = static_cast<uint8_t>(number);
   } else {
     command->m_dwNumber = number;
@@ -148,29 +148,29 @@ bool ReadArgument(const ARGUMENT_SPEC& spec, const std::string& token, size_t* c
   return true;
 }
 
-const COMMAND_SPEC* FindCommand(const std::string& name) {
-  for (const COMMAND_SPEC& spec : COMMANDS) {
-    if (name == spec.m_pName) return &spec;
+const COMMAND_FORM* FindCommand(const std::string& name) {
+  for (const COMMAND_FORM& form : COMMANDS) {
+    if (name == form.m_pName) return &form;
   }
   return nullptr;
 }
 
-// Reads the arguments of spec from words; false with what is wrong in problem.
-bool ReadArguments(const COMMAND_SPEC& spec, const std::vector<std::string>& words,
+// Reads the arguments of form from words; false with what is wrong in problem.
+bool ReadArguments(const COMMAND_FORM& form, const std::vector<std::string>& words,
                    SCRIPT_COMMAND* command, std::string* problem) {
-  const std::string prefix = std::string(spec.m_pName) + ": ";
+  const std::string prefix = std::string(form.m_pName) + ": ";
   const size_t given = words.size() - 1;
-  if (given < spec.m_required) {
-    *problem = prefix + "missing " + spec.m_args[given].m_pName;
+  if (given < form.m_required) {
+    *problem = prefix + "missing " + form.m_args[given].m_pName;
     return false;
   }
-  if (given > spec.m_count) {
-    *problem = prefix + "extra argument " + Quote(words[spec.m_count + 1]);
+  if (given > form.m_count) {
+    *problem = prefix + "extra argument " + Quote(words[form.m_count + 1]);
     return false;
   }
   size_t coordinates = 0;
   for (size_t i = 0; i < given; ++i) {
-    const ARGUMENT_SPEC& argument = spec.m_args[i];
+    const ARGUMENT_FORM& argument = form.m_args[i];
     if (!ReadArgument(argument, words[i + 1], &coordinates, command)) {
       *problem = prefix + argument.m_pName + " must be " + RuleText(argument.m_eKind) + ", not " +
                  Quote(words[i + 1]);
@@ -191,13 +191,13 @@ std::vector<std::string> SplitWords(const std::string& line) {
 // Reads one line that holds words; false with what is wrong in problem.
 bool ReadLine(const std::vector<std::string>& words, SCRIPT_COMMAND* command,
               std::string* problem) {
-  const COMMAND_SPEC* const spec = FindCommand(words[0]);
-  if (spec == nullptr) {
+  const COMMAND_FORM* const form = FindCommand(words[0]);
+  if (form == nullptr) {
     *problem = "unknown command " + Quote(words[0]);
     return false;
   }
-  command->m_eOp = spec->m_eOp;
-  return ReadArguments(*spec, words, command, problem);
+  command->m_eOp = form->m_eOp;
+  return ReadArguments(*form, words, command, problem);
 }
 
 }  // namespace

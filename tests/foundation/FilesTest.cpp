@@ -15,7 +15,7 @@
 #include "tests/support/FileContents.h"
 #include "tests/support/FolderEntries.h"
 #include "tests/support/NoFreeDescriptor.h"
-#include "tests/support/SpecialFiles.h"
+#include "tests/support/NonRegularFiles.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -67,14 +67,14 @@ TEST(FileOpenRegular, OpensARegularFileAsFopenWould) {
 }
 
 TEST(FileOpenRegular, RefusesAllButARegularFileWithoutWaiting) {
-  ForEachSpecialFile("options", [](const SPECIAL_FILE&, const TempDir&, const std::string& path) {
+  ForEachNonRegularFile("options", [](const NON_REGULAR_FILE&, const TempDir&, const std::string& path) {
     for (const char* mode : {"r", "rb", "w", "wb", "a", "ab"}) {
       errno = 0;
       EXPECT_EQ(FileOpenRegular(path.c_str(), mode), nullptr) << mode;
       EXPECT_NE(errno, 0) << mode;
       EXPECT_NE(errno, ENOENT) << mode << ": refused as missing";
     }
-    EXPECT_TRUE(IsStillSpecial(path));
+    EXPECT_TRUE(IsStillNonRegular(path));
   });
   const TempDir dir;
   struct Missing {
@@ -184,7 +184,7 @@ TEST(FileReplace, LeavesTheNeighboursAndRemovesItsOwnStaleTemporaries) {
   for (const Neighbour& n : neighbours) {
     EXPECT_EQ(ReadFileText(dir.File(n.name)), n.stale ? "" : n.name) << n.name;
   }
-  EXPECT_TRUE(IsStillSpecial(folder));
+  EXPECT_TRUE(IsStillNonRegular(folder));
 }
 
 TEST(FileReplace, ReplacesTheFileAtTheEndOfALinkChain) {
@@ -299,8 +299,8 @@ TEST(FileReplace, AFailedReplacementLeavesEverythingAsItWas) {
     EXPECT_EQ(result, RESULT_FAILED);
     EXPECT_EQ(ReadFileText(path), "old");
     EXPECT_EQ(FolderEntries(dir.Path()), before);
-    EXPECT_TRUE(IsStillSpecial(pipe));
-    EXPECT_TRUE(IsStillSpecial(folder));
+    EXPECT_TRUE(IsStillNonRegular(pipe));
+    EXPECT_TRUE(IsStillNonRegular(folder));
   }
   EXPECT_EQ(FileReplace(path.c_str(), nullptr, nullptr), RESULT_FAILED);
 }

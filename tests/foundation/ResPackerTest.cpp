@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "tests/support/SpecialFiles.h"
+#include "tests/support/NonRegularFiles.h"
 #include "tests/support/TempDir.h"
 
 namespace {

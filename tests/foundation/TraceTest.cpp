@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "tests/support/SpecialFiles.h"
+#include "tests/support/NonRegularFiles.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -62,10 +62,10 @@ TEST(Trace, LongMessageIsCutToTheBuffer) {
 }
 
 TEST(Trace, ALogThatIsNoRegularFileIsLeftAlone) {
-  ForEachSpecialFile("log.txt", [](const SPECIAL_FILE&, const TempDir&, const std::string& log) {
+  ForEachNonRegularFile("log.txt", [](const NON_REGULAR_FILE&, const TempDir&, const std::string& log) {
     eINIT_eTRACE(log.c_str());
     eTRACE(log.c_str(), 1, "# GLOBAL_WORLD::Load\n");
-    EXPECT_TRUE(IsStillSpecial(log));
+    EXPECT_TRUE(IsStillNonRegular(log));
   });
 }
 

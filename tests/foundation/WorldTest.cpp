@@ -13,7 +13,7 @@
 #include "foundation/OsMessage.h"
 #include "foundation/StackProbe.h"
 #include "tests/foundation/FakeBackEnd.h"
-#include "tests/support/SpecialFiles.h"
+#include "tests/support/NonRegularFiles.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -184,8 +184,8 @@ TEST_F(WorldParameters, AMissingOrRefusedPackageIsTracedAndKeepsTheRest) {
     EXPECT_EQ(fake::ReadAll(m_log), "# CWorld::SetParameters failed! (\"" + package + "\")\n");
   };
   expectRefused(m_dir.File("missing.pak"));
-  ForEachSpecialFile("Brivanta.res.pak",
-                     [&](const SPECIAL_FILE&, const TempDir&, const std::string& package) {
+  ForEachNonRegularFile("Brivanta.res.pak",
+                     [&](const NON_REGULAR_FILE&, const TempDir&, const std::string& package) {
                        expectRefused(package);
                      });
 }

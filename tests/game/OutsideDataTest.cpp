@@ -18,7 +18,7 @@
 #include "game/CBrivantaWorld.h"
 #include "game/SavedGame.h"
 #include "game/TextureFromParam.h"
-#include "tests/support/SpecialFiles.h"
+#include "tests/support/NonRegularFiles.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -79,9 +79,9 @@ TEST(OutsideData, ABettingGameWithNeitherCreditNorBetIsNotOffered) {
 }
 
 TEST(OutsideData, OptionsAndASavedGameThatAreNoRegularFilesAreMissing) {
-  ForEachSpecialFile("options", [](const SPECIAL_FILE& special, const TempDir& dir,
+  ForEachNonRegularFile("options", [](const NON_REGULAR_FILE& kind, const TempDir& dir,
                                    const std::string&) {
-    ASSERT_TRUE(special.m_pfnMake(dir.File("savegame")));
+    ASSERT_TRUE(kind.m_pfnMake(dir.File("savegame")));
     CBrivantaWorld world;
     ASSERT_EQ(world.SetDataFolder(dir.Path().c_str()), RESULT_OK);
     EXPECT_LT(world.LoadOptions(), 0);

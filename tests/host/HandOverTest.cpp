@@ -10,7 +10,7 @@
 
 #include "host/EntryTable.h"
 #include "host/HandOver.h"
-#include "tests/support/SpecialFiles.h"
+#include "tests/support/NonRegularFiles.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -78,10 +78,10 @@ TEST(HandOver, OnlyTheOwnTableIsUsed) {
 }
 
 TEST(HandOver, AFileThatIsNoRegularFileIsLeftAlone) {
-  ForEachSpecialFile("reserved", [](const SPECIAL_FILE&, const TempDir&, const std::string& path) {
+  ForEachNonRegularFile("reserved", [](const NON_REGULAR_FILE&, const TempDir&, const std::string& path) {
     iphone_set_hack(path.c_str(), reinterpret_cast<uintptr_t>(&HackTable));
     EXPECT_EQ(iphone_get_hack(path.c_str()), 0u);
-    EXPECT_TRUE(IsStillSpecial(path));
+    EXPECT_TRUE(IsStillNonRegular(path));
   });
 }
 

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "tests/host/ProgramRun.h"
-#include "tests/support/SpecialFiles.h"
+#include "tests/support/NonRegularFiles.h"
 
 namespace {
 
@@ -413,15 +413,15 @@ TEST(HostSession, DataFilesThatAreNoRegularFilesDoNotHoldThePlayUp) {
       {"savegame", 1, "the game in progress could not be saved; the previous file is kept"},
   };
   for (const auto& c : cases) {
-    for (const SPECIAL_FILE& special : SPECIAL_FILES) {
-      SCOPED_TRACE(std::string(c.name) + " is " + special.m_pszWhat);
+    for (const NON_REGULAR_FILE& kind : NON_REGULAR_FILES) {
+      SCOPED_TRACE(std::string(c.name) + " is " + kind.m_pszWhat);
       ProgramRun run;
       run.InstallPackage();
-      ASSERT_TRUE(special.m_pfnMake(run.DataFile(c.name)));
+      ASSERT_TRUE(kind.m_pfnMake(run.DataFile(c.name)));
       const ProgramResult result = run.RunScript(TO_HOLD);
       EXPECT_EQ(result.status, c.status) << result.err;
       EXPECT_TRUE(!c.line || OneLineWith(result.err, {std::string("brivanta: ") + c.line}));
-      EXPECT_TRUE(IsStillSpecial(run.DataFile(c.name)));
+      EXPECT_TRUE(IsStillNonRegular(run.DataFile(c.name)));
     }
   }
 }

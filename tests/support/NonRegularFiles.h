@@ -12,12 +12,12 @@
 
 #include "tests/support/TempDir.h"
 
-struct SPECIAL_FILE {
+struct NON_REGULAR_FILE {
   const char* m_pszWhat;
   bool (*m_pfnMake)(const std::string& path);
 };
 
-inline const SPECIAL_FILE SPECIAL_FILES[] = {
+inline const NON_REGULAR_FILE NON_REGULAR_FILES[] = {
     {"a named pipe", [](const std::string& path) { return mkfifo(path.c_str(), 0600) == 0; }},
     {"a folder", [](const std::string& path) { return mkdir(path.c_str(), 0700) == 0; }},
     {"a link to an endless device",
@@ -36,22 +36,22 @@ class Deadline {
   Deadline& operator=(const Deadline&) = delete;
 };
 
-// Runs check(special, dir, path) for each special file, made at path, name in a folder dir of
-// its own, all under one deadline.
+// Runs check(kind, dir, path) for each kind of file that is not regular, made at path, name in
+// a folder dir of its own, all under one deadline.
 template <typename Check>
-void ForEachSpecialFile(const char* name, Check check) {
+void ForEachNonRegularFile(const char* name, Check check) {
   const Deadline deadline;
-  for (const SPECIAL_FILE& special : SPECIAL_FILES) {
-    SCOPED_TRACE(special.m_pszWhat);
+  for (const NON_REGULAR_FILE& kind : NON_REGULAR_FILES) {
+    SCOPED_TRACE(kind.m_pszWhat);
     const TempDir dir;
     const std::string path = dir.File(name);
-    ASSERT_TRUE(special.m_pfnMake(path));
-    check(special, dir, path);
+    ASSERT_TRUE(kind.m_pfnMake(path));
+    check(kind, dir, path);
   }
 }
 
 // Whether path still is what make made: nothing replaced it with a regular file.
-inline bool IsStillSpecial(const std::string& path) {
+inline bool IsStillNonRegular(const std::string& path) {
   struct stat status;
   return lstat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode);
 }
