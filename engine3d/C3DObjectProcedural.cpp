@@ -7,6 +7,7 @@
 #include "engine3d/C3DObjectPrivate.h"
 #include "engine3d/C3DObjectRaw.h"
 #include "engine3d/HeightField.h"
+#include "engine3d/ShapeLimits.h"
 #include "foundation/Angles.h"
 #include "foundation/CMaths3D.h"
 
@@ -28,19 +29,6 @@ const VECTOR3D ZERO(0.0f, 0.0f, 0.0f);
 const VECTOR2D NO_UV(0.0f, 0.0f);
 
 bool ValidAxis(uint32_t axis) { return axis <= MODEL_AXIS_XZ; }
-
-// Whether a shape of these counts, taken in 64 bits, stays within a model's limits.
-bool WithinModelLimits(uint64_t vertices, uint64_t indices) {
-  return vertices <= RAW_MAX_VERTICES && indices <= RAW_MAX_INDICES;
-}
-
-// Whether every size, radius or height of a record is a finite number.
-bool Finite(std::initializer_list<float> values) {
-  for (const float value : values) {
-    if (!std::isfinite(value)) return false;
-  }
-  return true;
-}
 
 VECTOR3D AxisNormal(uint32_t axis) {
   if (axis == MODEL_AXIS_XY) return VECTOR3D(0.0f, 0.0f, -1.0f);

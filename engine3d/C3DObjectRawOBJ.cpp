@@ -53,8 +53,8 @@ struct OBJ_LISTS {
   // Frees what only the reading of the lines needs, so that the model's arrays can take its
   // place.
   void EndReading() {
-    free(m_positions.Release());
-    free(m_textures.Release());
+    m_positions.Clear();
+    m_textures.Clear();
     m_corners.Clear();
   }
 };

@@ -2,10 +2,11 @@
 
 #include <cstdlib>
 
+#include "engine3d/FibonacciHash.h"
+
 namespace {
 
 constexpr size_t FIRST_CAPACITY = 1024;
-constexpr uint64_t HASH_MULTIPLIER = 0x9E3779B97F4A7C15ull;
 
 uint64_t KeyOf(uint32_t position, uint32_t texture) { return uint64_t{position} << 32 | texture; }
 
@@ -17,7 +18,7 @@ CCornerTable::CCornerTable(uint32_t maxPosition)
 CCornerTable::~CCornerTable() { free(m_pSlots); }
 
 void CCornerTable::Clear() {
-  free(m_first.Release());
+  m_first.Clear();
   free(m_pSlots);
   m_pSlots = nullptr;
   m_nCapacity = 0;
@@ -46,7 +47,7 @@ bool CCornerTable::Store(uint32_t position, uint32_t texture, uint32_t first, ui
 
 size_t CCornerTable::SlotOf(uint64_t key) const {
   const size_t mask = m_nCapacity - 1;
-  size_t slot = static_cast<size_t>((key * HASH_MULTIPLIER) >> 32) & mask;
+  size_t slot = static_cast<size_t>((key * FIBONACCI_HASH_FACTOR) >> 32) & mask;
   while (m_pSlots[slot].m_qwKey != 0 && m_pSlots[slot].m_qwKey != key) slot = (slot + 1) & mask;
   return slot;
 }

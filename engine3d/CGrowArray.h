@@ -36,6 +36,9 @@ class CGrowArray {
     return data;
   }
 
+  // Frees the elements; the array is left empty.
+  void Clear() { free(Release()); }
+
   size_t Size() const { return m_nSize; }
   T& operator[](size_t i) { return m_pData[i]; }
   const T& operator[](size_t i) const { return m_pData[i]; }

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <new>
 
+#include "engine3d/FibonacciHash.h"
+
 namespace {
 
 constexpr uint32_t NO_PLACE = 0xFFFFFFFF;
-// Fibonacci hashing: the golden ratio in 64 bits.
-constexpr uint64_t HASH_FACTOR = 0x9E3779B97F4A7C15ull;
 
 // Index entries for runs of up to edges additions: a power of two, at least twice as many,
 // so that a probe always ends on a free entry soon.
@@ -27,7 +27,6 @@ CShadowEdgeList::CShadowEdgeList()
     : m_pEdges(nullptr),
       m_pPlaces(nullptr),
       m_nCapacity(0),
-      m_nIndexSize(0),
       m_dwMask(0),
       m_dwShift(0),
       m_dwCount(0) {}
@@ -36,9 +35,8 @@ CShadowEdgeList::~CShadowEdgeList() { Release(); }
 
 bool CShadowEdgeList::Reserve(size_t edges) {
   if (edges <= m_nCapacity) return true;
-  const size_t indexSize = IndexSizeFor(edges);
   SHADOW_EDGE* const grown = new (std::nothrow) SHADOW_EDGE[edges];
-  uint32_t* const places = new (std::nothrow) uint32_t[indexSize];
+  uint32_t* const places = new (std::nothrow) uint32_t[IndexSizeFor(edges)];
   if (!grown || !places) {
     delete[] grown;
     delete[] places;
@@ -48,7 +46,6 @@ bool CShadowEdgeList::Reserve(size_t edges) {
   m_pEdges = grown;
   m_pPlaces = places;
   m_nCapacity = edges;
-  m_nIndexSize = indexSize;
   return true;
 }
 
@@ -58,7 +55,6 @@ void CShadowEdgeList::Release() {
   m_pEdges = nullptr;
   m_pPlaces = nullptr;
   m_nCapacity = 0;
-  m_nIndexSize = 0;
   m_dwCount = 0;
 }
 
@@ -75,7 +71,7 @@ void CShadowEdgeList::Start(size_t edges) {
 uint32_t CShadowEdgeList::Home(uint32_t a, uint32_t b) const {
   const uint64_t low = a < b ? a : b;
   const uint64_t high = a < b ? b : a;
-  return static_cast<uint32_t>(((low << 32 | high) * HASH_FACTOR) >> m_dwShift);
+  return static_cast<uint32_t>(((low << 32 | high) * FIBONACCI_HASH_FACTOR) >> m_dwShift);
 }
 
 uint32_t CShadowEdgeList::Find(uint32_t a, uint32_t b) const {

@@ -44,7 +44,6 @@ class CShadowEdgeList {
   SHADOW_EDGE* m_pEdges;
   uint32_t* m_pPlaces;  // the index: places in m_pEdges, or NO_PLACE
   size_t m_nCapacity;   // edges
-  size_t m_nIndexSize;  // entries, a power of two, at least twice the edges
   uint32_t m_dwMask;    // entries of the current run, less one
   uint32_t m_dwShift;   // from the 64-bit hash to an entry of the current run
   uint32_t m_dwCount;

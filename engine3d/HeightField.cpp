@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine3d/C3DObjectRaw.h"
+#include "engine3d/ShapeLimits.h"
 #include "foundation/Random.h"
 #include "foundation/Types.h"
 
@@ -124,12 +124,10 @@ int32_t eHeightFieldCounts(const MODEL_RANDOM_PLANE& model, uint32_t* vertices, 
   const int32_t n = model.m_lSegments;
   const int32_t fewest = model.m_bTile ? 1 : 2;
   const float a = model.m_fHeightA, b = model.m_fHeightB;
-  const bool finite = std::isfinite(model.m_fSize) && std::isfinite(a) && std::isfinite(b);
-  if (n < fewest || !finite || a == b) return RESULT_FAILED;
+  if (n < fewest || !Finite({model.m_fSize, a, b}) || a == b) return RESULT_FAILED;
   const uint64_t side = static_cast<uint64_t>(n) + 1;
   const uint64_t cells = static_cast<uint64_t>(n) * static_cast<uint64_t>(n);
-  if (side * side > RAW_MAX_VERTICES || cells * INDICES_PER_CELL > RAW_MAX_INDICES)
-    return RESULT_FAILED;
+  if (!WithinModelLimits(side * side, cells * INDICES_PER_CELL)) return RESULT_FAILED;
   *vertices = static_cast<uint32_t>(side * side);
   *indices = static_cast<uint32_t>(cells * INDICES_PER_CELL);
   return RESULT_OK;

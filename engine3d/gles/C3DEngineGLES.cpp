@@ -15,6 +15,7 @@
 #include "engine3d/gles/C3DTextureGLES.h"
 #include "engine3d/gles/CCameraGLES.h"
 #include "engine3d/gles/EglSetup.h"
+#include "engine3d/gles/GlesSwitches.h"
 #include "engine3d/ScreenBuffer.h"
 #include "foundation/Trace.h"
 
@@ -146,11 +147,7 @@ int32_t C3DEngineGLES::LightingOneInit(uint32_t index) {
   light.m_vDirection = VECTOR3D(0.0f, 0.0f, 0.0f);
   const GLfloat position[4] = {light.m_vPosition.x, light.m_vPosition.y, light.m_vPosition.z, 1.0f};
   glLightfv(name, GL_POSITION, position);
-  if (light.m_bEnableSetting) {
-    glEnable(name);
-  } else {
-    glDisable(name);
-  }
+  SetEnabled(name, light.m_bEnableSetting != 0);
   return RESULT_OK;
 }
 

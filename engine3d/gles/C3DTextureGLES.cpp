@@ -4,6 +4,7 @@
 
 #include "engine3d/ObjectTypes.h"
 #include "engine3d/gles/GlesContext.h"
+#include "engine3d/gles/GlesSwitches.h"
 
 namespace {
 
@@ -88,13 +89,8 @@ void C3DTextureGLES::SetParameters() const {
 void C3DTextureGLES::Render(uint32_t renderFlags, uint32_t stage) {
   const bool blend = m_pSharedInfos && m_pSharedInfos->m_bAlphaEnable &&
                      (renderFlags & RENDER_ALPHA) && (m_dwFormat & TEXTURE_ALPHA);
-  if (blend) {
-    glEnable(GL_BLEND);
-    glEnable(GL_ALPHA_TEST);
-  } else {
-    glDisable(GL_BLEND);
-    glDisable(GL_ALPHA_TEST);
-  }
+  SetEnabled(GL_BLEND, blend);
+  SetEnabled(GL_ALPHA_TEST, blend);
   glBlendFunc(GL_SRC_ALPHA, (m_dwFormat & TEXTURE_ADDITIVE) ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
   glActiveTexture(GL_TEXTURE0 + stage);
   glEnable(GL_TEXTURE_2D);

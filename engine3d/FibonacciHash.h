@@ -1,0 +1,7 @@
+#pragma once
+// Fibonacci hashing: a 64-bit key times the golden ratio in 64 bits, the product's high bits
+// giving the slot.
+
+#include <cstdint>
+
+constexpr uint64_t FIBONACCI_HASH_FACTOR = 0x9E3779B97F4A7C15ull;
