@@ -77,7 +77,8 @@ MATERIAL MaterialAt(const uint8_t* in) {
 }
 
 HEAD_3DX_FILE_INFO HeaderAt(const uint8_t* in) {
-  return {LeReadU32(in), LeReadU32(in + 4), LeReadU32(in + 8), LeReadU32(in + 12), LeReadU32(in + 16)};
+  return {LeReadU32(in), LeReadU32(in + 4), LeReadU32(in + 8), LeReadU32(in + 12),
+          LeReadU32(in + 16)};
 }
 
 SUB_3DX_COUNTS CountsAt(const uint8_t* in) {
@@ -118,7 +119,8 @@ void StoreVertex(const uint8_t* in, const VERTEX_3DX_OFFSETS& offsets, uint32_t 
     object->m_pPosition[vertex] = Vector3At(in + offsets.m_nPosition);
   if (offsets.m_nNormal != NONE) object->m_pNormal[vertex] = Vector3At(in + offsets.m_nNormal);
   if (offsets.m_nColor != NONE) object->m_pColor[vertex] = LeReadU32(in + offsets.m_nColor);
-  if (offsets.m_nSpecular != NONE) object->m_pSpecular[vertex] = LeReadU32(in + offsets.m_nSpecular);
+  if (offsets.m_nSpecular != NONE)
+    object->m_pSpecular[vertex] = LeReadU32(in + offsets.m_nSpecular);
   if (offsets.m_nTexture1 != NONE)
     object->m_pTexture1[vertex] = Vector2At(in + offsets.m_nTexture1);
 }
@@ -352,7 +354,8 @@ int32_t C3DObjectRaw::Read3DX_V2(const HEAD_3DX_FILE_INFO& header, CImageSource*
     MATERIAL& material = m_pObject->m_pMaterial[s];
     for (size_t c = 0; c < COLORS_V2; c++) {
       for (size_t channel = 0; channel < 3; channel++)
-        material.m_tabColor[c][channel] = LeReadF32(head + COLOR_V2_OFFSETS[c] + channel * U32_BYTES);
+        material.m_tabColor[c][channel] =
+            LeReadF32(head + COLOR_V2_OFFSETS[c] + channel * U32_BYTES);
     }
     if (!ReadSubObject(source, VERTEX_V2, s, CountsAt(head + COUNTS_V2_OFFSET), m_pObject, &cursor))
       return RESULT_FAILED;

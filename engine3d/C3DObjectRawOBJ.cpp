@@ -358,7 +358,7 @@ class COBJLineReader {
     const size_t kept = m_nEnd - m_nStart;
     memmove(m_block, m_block + m_nStart, kept);
     const size_t wanted = BLOCK_BYTES - kept;
-    const size_t got = fread(m_block + kept, 1, wanted, m_pFile);
+    const size_t got = FileRead(m_block + kept, 1, wanted, m_pFile);
     m_nStart = 0;
     m_nEnd = kept + got;
     m_bEnd = got < wanted;

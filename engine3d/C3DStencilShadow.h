@@ -11,8 +11,9 @@
 //
 // A slot's two buffers hold 200 points per caster vertex and grow, before a frame writes them,
 // to what the caster's triangles can need; a caster they cannot hold is skipped with a trace
-// line. The silhouette's edge list grows with them. Nothing is allocated once they have grown. A slot without a caster or without buffers
-// (after Unload) builds and draws nothing; slot numbers out of range are ignored.
+// line. The silhouette's edge list grows with them. Nothing is allocated once they have grown.
+// A slot without a caster or without buffers (after Unload) builds and draws nothing; slot
+// numbers out of range are ignored.
 
 #include <cstddef>
 #include <cstdint>

@@ -34,6 +34,12 @@ bool OpenFlags(const char* mode, int* flags) {
   }
 }
 
+// Closes descriptor, leaving error in errno.
+void CloseWithError(int descriptor, int error) {
+  close(descriptor);
+  errno = error;
+}
+
 // The descriptor, checked to be a regular file and made blocking again; false, with errno set
 // and the descriptor closed, otherwise.
 bool KeepRegular(int descriptor) {
@@ -48,8 +54,7 @@ bool KeepRegular(int descriptor) {
     if (flags < 0 || fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) error = errno;
   }
   if (error == 0) return true;
-  close(descriptor);
-  errno = error;
+  CloseWithError(descriptor, error);
   return false;
 }
 
@@ -146,11 +151,7 @@ FILE* FileOpenRegular(const char* path, const char* mode) {
   if (descriptor < 0) return nullptr;
   if (!KeepRegular(descriptor)) return nullptr;
   FILE* const file = fdopen(descriptor, mode);
-  if (file == nullptr) {
-    const int error = errno;
-    close(descriptor);
-    errno = error;
-  }
+  if (file == nullptr) CloseWithError(descriptor, errno);
   return file;
 }
 

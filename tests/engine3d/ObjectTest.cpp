@@ -214,6 +214,3 @@ TEST_F(ObjectTest, AFailedRebuildLeavesTheObjectEmpty) {
 }
 
 }  // namespace
-
-// Lets allocations the address-space limit refuses fail instead of ending the process.
-extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }

@@ -67,7 +67,7 @@ TEST(FileOpenRegular, OpensARegularFileAsFopenWould) {
 }
 
 TEST(FileOpenRegular, RefusesAllButARegularFileWithoutWaiting) {
-  ForEachNonRegularFile("options", [](const NON_REGULAR_FILE&, const TempDir&, const std::string& path) {
+  ForEachNonRegularFile("options", [](const auto&, const TempDir&, const std::string& path) {
     for (const char* mode : {"r", "rb", "w", "wb", "a", "ab"}) {
       errno = 0;
       EXPECT_EQ(FileOpenRegular(path.c_str(), mode), nullptr) << mode;
@@ -133,12 +133,15 @@ struct REPLACEMENT {
   std::string m_temporary;
 };
 
+std::string LinkText(const std::string& path) {
+  char text[4096];
+  const ssize_t length = readlink(path.c_str(), text, sizeof(text));
+  return length > 0 ? std::string(text, static_cast<size_t>(length)) : "";
+}
+
 bool WriteReplacement(FILE* file, const void* context) {
   REPLACEMENT& replacement = *static_cast<REPLACEMENT*>(const_cast<void*>(context));
-  char path[4096];
-  const std::string descriptor = "/proc/self/fd/" + std::to_string(fileno(file));
-  const ssize_t length = readlink(descriptor.c_str(), path, sizeof(path));
-  replacement.m_temporary = length > 0 ? std::string(path, static_cast<size_t>(length)) : "";
+  replacement.m_temporary = LinkText("/proc/self/fd/" + std::to_string(fileno(file)));
   const size_t size = strlen(replacement.m_pszText);
   return FileWrite(replacement.m_pszText, 1, size, file) == size && !replacement.m_bFails;
 }
@@ -151,12 +154,6 @@ int32_t Replace(const std::string& path, REPLACEMENT* replacement) {
 bool IsTemporaryOf(const std::string& path, const std::string& target) {
   const std::string prefix = target + ".tmp.";
   return path.size() == prefix.size() + 6 && path.compare(0, prefix.size(), prefix) == 0;
-}
-
-std::string LinkText(const std::string& path) {
-  char text[4096];
-  const ssize_t length = readlink(path.c_str(), text, sizeof(text));
-  return length > 0 ? std::string(text, static_cast<size_t>(length)) : "";
 }
 
 TEST(FileReplace, LeavesTheNeighboursAndRemovesItsOwnStaleTemporaries) {

@@ -62,7 +62,7 @@ TEST(Trace, LongMessageIsCutToTheBuffer) {
 }
 
 TEST(Trace, ALogThatIsNoRegularFileIsLeftAlone) {
-  ForEachNonRegularFile("log.txt", [](const NON_REGULAR_FILE&, const TempDir&, const std::string& log) {
+  ForEachNonRegularFile("log.txt", [](const auto&, const TempDir&, const std::string& log) {
     eINIT_eTRACE(log.c_str());
     eTRACE(log.c_str(), 1, "# GLOBAL_WORLD::Load\n");
     EXPECT_TRUE(IsStillNonRegular(log));

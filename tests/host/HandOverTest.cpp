@@ -78,7 +78,7 @@ TEST(HandOver, OnlyTheOwnTableIsUsed) {
 }
 
 TEST(HandOver, AFileThatIsNoRegularFileIsLeftAlone) {
-  ForEachNonRegularFile("reserved", [](const NON_REGULAR_FILE&, const TempDir&, const std::string& path) {
+  ForEachNonRegularFile("reserved", [](const auto&, const TempDir&, const std::string& path) {
     iphone_set_hack(path.c_str(), reinterpret_cast<uintptr_t>(&HackTable));
     EXPECT_EQ(iphone_get_hack(path.c_str()), 0u);
     EXPECT_TRUE(IsStillNonRegular(path));

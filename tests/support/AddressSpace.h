@@ -1,7 +1,8 @@
 #pragma once
 // The address space of the process, for tests that limit how far it may grow. A limit cannot be
-// lifted again, so the limited span runs in a child (a death test); binaries that limit it let
-// ASan's allocator answer null (allocator_may_return_null=1) instead of ending the process.
+// lifted again, so the limited span runs in a child (a death test); binaries that limit it link
+// brivanta_asan_may_return_null, so that ASan's allocator answers null instead of ending the
+// process.
 
 #include <sys/resource.h>
 #include <unistd.h>

@@ -609,6 +609,3 @@ TEST_F(ProceduralModelsTest, TheRandomPlaneShowsFromAbove) {
 }
 
 }  // namespace
-
-// Lets allocations the address-space limit refuses fail instead of ending the process.
-extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }

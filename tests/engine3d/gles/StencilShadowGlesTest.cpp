@@ -38,11 +38,6 @@ constexpr float SQUARE_Y = -3.5f;
 // The GL state a drawing could leave changed, as numbers.
 std::vector<double> GlState() {
   std::vector<double> state;
-  const auto integer = [&](GLenum name) {
-    GLint value = 0;
-    glGetIntegerv(name, &value);
-    state.push_back(value);
-  };
   const auto floats = [&](GLenum name, size_t count) {
     GLfloat values[16] = {};
     glGetFloatv(name, values);
@@ -52,9 +47,8 @@ std::vector<double> GlState() {
        {GL_BLEND, GL_ALPHA_TEST, GL_CULL_FACE, GL_DEPTH_TEST, GL_STENCIL_TEST, GL_LIGHTING,
         GL_COLOR_MATERIAL, GL_LIGHT0, GL_VERTEX_ARRAY, GL_NORMAL_ARRAY, GL_COLOR_ARRAY})
     state.push_back(glIsEnabled(capability));
-  GLint active = 0, clientActive = 0;
-  glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
-  glGetIntegerv(GL_CLIENT_ACTIVE_TEXTURE, &clientActive);
+  const GLint active = GetInt(GL_ACTIVE_TEXTURE);
+  const GLint clientActive = GetInt(GL_CLIENT_ACTIVE_TEXTURE);
   for (GLenum unit = GL_TEXTURE0; unit < GL_TEXTURE0 + TEXTURE_STAGES; unit++) {
     glActiveTexture(unit);
     glClientActiveTexture(unit);
@@ -69,7 +63,7 @@ std::vector<double> GlState() {
         GL_STENCIL_VALUE_MASK, GL_STENCIL_WRITEMASK, GL_STENCIL_FAIL, GL_STENCIL_PASS_DEPTH_FAIL,
         GL_STENCIL_PASS_DEPTH_PASS, GL_STENCIL_CLEAR_VALUE, GL_BLEND_SRC, GL_BLEND_DST,
         GL_VERTEX_ARRAY_SIZE, GL_VERTEX_ARRAY_STRIDE})
-    integer(name);
+    state.push_back(GetInt(name));
   GLboolean colorMask[4] = {};
   glGetBooleanv(GL_COLOR_WRITEMASK, colorMask);
   state.insert(state.end(), colorMask, colorMask + 4);

@@ -143,8 +143,7 @@ TEST_F(TextureGlesTest, AnUploadReplacesTheOldTextureAndARefusedOneLeavesNone) {
   EXPECT_TRUE(first == texture->m_dwTextureID || !glIsTexture(first));
   const GLuint second = texture->m_dwTextureID;
 
-  GLint largest = 0;
-  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+  const GLint largest = GetInt(GL_MAX_TEXTURE_SIZE);
   ASSERT_GT(largest, 0);
   glGetError();
   EXPECT_EQ(texture->MakeTextureFromRaw(
@@ -181,9 +180,7 @@ TEST_F(TextureGlesTest, BindingSetsBlendingAndTheEnvironment) {
     EXPECT_EQ(glIsEnabled(GL_BLEND), b.blends)
         << int{b.alphaEnable} << " " << b.renderFlags << " " << b.format;
     EXPECT_EQ(glIsEnabled(GL_ALPHA_TEST), b.blends);
-    GLint unit = 0;
-    glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
-    EXPECT_EQ(unit, GL_TEXTURE1);
+    EXPECT_EQ(GetInt(GL_ACTIVE_TEXTURE), GL_TEXTURE1);
     EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
     Engine()->DeleteTexture(texture);
   }
@@ -203,9 +200,7 @@ TEST_F(TextureGlesTest, BindingSetsBlendingAndTheEnvironment) {
     glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_ADD);
     C3DTextureGLES* const texture = Texture(TEXTURE_SHARED, e.format);
     texture->Render(GAME_WORD, 0);
-    GLint dst = 0;
-    glGetIntegerv(GL_BLEND_DST, &dst);
-    EXPECT_EQ(dst, e.dst);
+    EXPECT_EQ(GetInt(GL_BLEND_DST), e.dst);
     EXPECT_EQ(TexEnv(GL_TEXTURE_ENV_MODE), e.mode);
     EXPECT_EQ(TexEnv(GL_COMBINE_RGB), e.combine == -1 ? GL_ADD : e.combine);
     Engine()->DeleteTexture(texture);
