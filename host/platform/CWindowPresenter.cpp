@@ -59,6 +59,12 @@ std::string NoDisplay() {
   return why + NO_DISPLAY_ADVICE;
 }
 
+// Open's answer when a step of it fails.
+bool Fail(std::string* failure, const std::string& why) {
+  *failure = "cannot open a window: " + why;
+  return false;
+}
+
 bool IsInvisible(const char* driver) {
   return driver == nullptr ||
          std::any_of(std::begin(INVISIBLE_DRIVERS), std::end(INVISIBLE_DRIVERS),
@@ -122,30 +128,25 @@ bool CWindowPresenter::Open(std::string* failure) {
   }
   std::string error;
   m_pSdl = CSdlLibrary::Load(&error);
-  if (m_pSdl != nullptr) {
-    // The window surface is drawn in software: SDL makes no GL context of its own for it. The
-    // termination signals are the framework's.
-    m_pSdl->SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    m_pSdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    m_bStarted = m_pSdl->Init(SDL_INIT_VIDEO) == 0;
-    if (!m_bStarted) error = m_pSdl->GetError();
-  }
-  if (m_bStarted && asked == nullptr && IsInvisible(m_pSdl->GetCurrentVideoDriver())) {
+  if (m_pSdl == nullptr) return Fail(failure, error);
+  // The window surface is drawn in software: SDL makes no GL context of its own for it. The
+  // termination signals are the framework's.
+  m_pSdl->SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  m_pSdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  m_bStarted = m_pSdl->Init(SDL_INIT_VIDEO) == 0;
+  if (!m_bStarted) return Fail(failure, m_pSdl->GetError());
+  if (asked == nullptr && IsInvisible(m_pSdl->GetCurrentVideoDriver())) {
     *failure = NoDisplay();
     return false;
   }
-  if (m_bStarted) {
-    m_window.reset(m_pSdl->CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_UNDEFINED,
-                                        SDL_WINDOWPOS_UNDEFINED, WINDOW_WIDTH, WINDOW_HEIGHT,
-                                        SDL_WINDOW_RESIZABLE));
-    if (m_window) {
-      m_display.Watch(m_pSdl, m_window.get());
-      m_renderer.reset(m_pSdl->CreateRenderer(m_window.get(), -1, SDL_RENDERER_SOFTWARE));
-    }
-    if (!m_renderer) error = m_pSdl->GetError();
-  }
-  if (!m_renderer) *failure = "cannot open a window: " + error;
-  return m_renderer != nullptr;
+  m_window.reset(m_pSdl->CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_UNDEFINED,
+                                      SDL_WINDOWPOS_UNDEFINED, WINDOW_WIDTH, WINDOW_HEIGHT,
+                                      SDL_WINDOW_RESIZABLE));
+  if (!m_window) return Fail(failure, m_pSdl->GetError());
+  m_display.Watch(m_pSdl, m_window.get());
+  m_renderer.reset(m_pSdl->CreateRenderer(m_window.get(), -1, SDL_RENDERER_SOFTWARE));
+  if (!m_renderer) return Fail(failure, m_pSdl->GetError());
+  return true;
 }
 
 void CWindowPresenter::Close() {
