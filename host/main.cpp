@@ -170,8 +170,9 @@ int RunApplication(const APPLICATION_ARGUMENTS& arguments) {
 
 int main(int argc, char** argv) {
   const APPLICATION_ARGUMENTS arguments = ApplicationParseArguments(argc, argv);
-  if (arguments.m_bHelp) PrintDataFolderHelp();
-  if (!arguments.m_bRun) return arguments.m_iExitStatus;
+  const COMMAND_LINE& options = arguments.m_options;
+  if (options.m_bHelp) PrintDataFolderHelp();
+  if (!options.m_bRun) return options.m_iExitStatus;
   HOST_PATHS paths;
   if (eResolveHostPaths(&paths) < 0 || eLockDataFolder(paths.m_szDataFolder) < 0)
     return START_FAILED;
