@@ -12,7 +12,6 @@
 namespace {
 
 constexpr int32_t EXIT_NO_APPLICATION = 1;
-constexpr int32_t EXIT_SCRIPT_ERROR = 2;
 
 std::unique_ptr<CPresenter> MakePresenter(const APPLICATION_ARGUMENTS& arguments) {
   const COMMAND_LINE& options = arguments.m_options;

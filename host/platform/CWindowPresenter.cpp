@@ -22,7 +22,6 @@ constexpr const char* WINDOW_TITLE = "Brivanta";
 constexpr int32_t WINDOW_WIDTH = 960;
 constexpr int32_t WINDOW_HEIGHT = 640;
 constexpr int32_t EXIT_NO_WINDOW = 1;
-constexpr int32_t EXIT_DISPLAY_LOST = 1;
 constexpr double MILLISECONDS_PER_SECOND = 1000.0;
 // SDL's drivers that show nothing: used only when SDL_VIDEODRIVER names them.
 constexpr const char* INVISIBLE_DRIVERS[] = {"offscreen", "dummy"};
