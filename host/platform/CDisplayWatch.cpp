@@ -79,6 +79,7 @@ void CDisplayWatch::Unwatch() {
   if (!m_bWatching) return;
   g_x11.m_pfnSetIOErrorHandler(g_pfnPrevious);
   g_pWatched = nullptr;
+  m_name.clear();
   m_bWatching = false;
 }
 
