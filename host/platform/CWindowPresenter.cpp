@@ -265,17 +265,11 @@ void CWindowPresenter::Present() {
   int width = 0;
   int height = 0;
   m_pSdl->GetWindowSize(m_window.get(), &width, &height);
-  const int32_t pictureWidth = m_picture.GetWidth();
-  const int32_t pictureHeight = m_picture.GetHeight();
-  const CLetterbox box(width, height, pictureWidth, pictureHeight);
+  const CLetterbox box(width, height, m_picture.GetWidth(), m_picture.GetHeight());
   const SDL_Rect place{box.GetX(), box.GetY(), box.GetWidth(), box.GetHeight()};
   // Whole scales keep every pixel a sharp square; other scales enlarge by the largest whole
   // factor first, then filter the rest, so that every stroke keeps the same weight.
-  const int32_t factor =
-      std::max(1, std::min(box.GetWidth() / pictureWidth, box.GetHeight() / pictureHeight));
-  const bool whole =
-      box.GetWidth() == factor * pictureWidth && box.GetHeight() == factor * pictureHeight;
-  SDL_Texture* const shown = whole ? m_texture.get() : Enlarge(factor);
+  SDL_Texture* const shown = box.IsWhole() ? m_texture.get() : Enlarge(box.GetWholeFactor());
   if (shown == nullptr) return;
   m_pSdl->SetRenderDrawColor(m_renderer.get(), 0, 0, 0, SDL_ALPHA_OPAQUE);
   m_pSdl->RenderClear(m_renderer.get());
