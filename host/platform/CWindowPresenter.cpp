@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "host/platform/CSdlLibrary.h"
 #include "host/platform/CTerminationSignals.h"
 #include "host/platform/CTimerRegistry.h"
+#include "host/platform/NonEmptyEnv.h"
 
 namespace {
 
@@ -38,11 +38,6 @@ int32_t WaitMilliseconds(double now, double due) {
   const double milliseconds = std::ceil((due - now) * MILLISECONDS_PER_SECOND);
   return static_cast<int32_t>(
       std::clamp(milliseconds, 0.0, static_cast<double>(TERMINATION_LATENCY_MS)));
-}
-
-const char* NonEmptyEnv(const char* name) {
-  const char* const value = getenv(name);
-  return value != nullptr && value[0] != '\0' ? value : nullptr;
 }
 
 // Why no window can be shown: there is no display, or only one SDL cannot open.
