@@ -119,12 +119,12 @@ void TraceBanners() {
          GAME_VERSION_MAJOR, GAME_VERSION_MINOR, GAME_BUILD_DATE, GAME_BUILD_TIME);
 }
 
-// Hands the entry table over to the views; false when the file does not hold it afterwards.
+// Hands the entry table over to the views; false when the file cannot be written.
 bool HandOverTable() {
   const uintptr_t table = reinterpret_cast<uintptr_t>(&HackTable);
-  iphone_set_hack(hack_file_path, table);
+  const bool written = eWriteHandOver(hack_file_path, table);
   eTRACE(trace_file_path, TRACE_LEVEL, "# main::iphone_set_hack=%08" PRIuPTR "\n", table);
-  return eHackTableOf(iphone_get_hack(hack_file_path)) == &HackTable;
+  return written;
 }
 
 // The data folder, as --help names it.
