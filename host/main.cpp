@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <string>
 
 #include "engine3d/gles/Api3DGLES.h"
 #include "foundation/CUtilsParametersStatic.h"
@@ -148,7 +149,7 @@ int ReportFailedSaves(int status, const char* folder) {
                         "previous files are kept"
       : options       ? "the chosen language could not be saved; the previous file is kept"
                       : "the game in progress could not be saved; the previous file is kept";
-  fprintf(stderr, "brivanta: %s in %s; see the log %s\n", what, folder, trace_file_path);
+  eReportStartFailureLine(std::string("brivanta: ") + what + " in " + folder);
   return status != 0 ? status : SAVE_FAILED_STATUS;
 }
 
