@@ -12,12 +12,14 @@ constexpr size_t MAX_DIGITS = 20;
 
 }  // namespace
 
-void iphone_set_hack(const char* path, uintptr_t value) {
+void iphone_set_hack(const char* path, uintptr_t value) { (void)eWriteHandOver(path, value); }
+
+bool eWriteHandOver(const char* path, uintptr_t value) {
   FILE* const file = FileOpenRegular(path, "w");
-  if (!file) return;
-  fprintf(file, "%08" PRIuPTR, value);
-  fflush(file);
-  fclose(file);
+  if (!file) return false;
+  // A failed flush leaves nothing for the close to fail on: each step is checked.
+  const bool written = fprintf(file, "%08" PRIuPTR, value) >= 0 && fflush(file) == 0;
+  return fclose(file) == 0 && written;
 }
 
 uintptr_t iphone_get_hack(const char* path) {

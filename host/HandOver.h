@@ -8,6 +8,8 @@
 // Writes value in decimal, zero-padded to at least eight digits, every digit, no line end.
 // Nothing when the file cannot be written.
 void iphone_set_hack(const char* path, uintptr_t value);
+// The same; whether the file was opened, written and closed.
+bool eWriteHandOver(const char* path, uintptr_t value);
 
 // The number the file holds: digits only over its whole length (at most 20, no sign, no
 // blank, no line end). 0 when the file is missing, empty, holds anything else or overflows.

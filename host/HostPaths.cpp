@@ -5,8 +5,9 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+
+#include "host/platform/NonEmptyEnv.h"
 
 char trace_file_path[MAX_PATH_LENGTH];
 char hack_file_path[MAX_PATH_LENGTH];
@@ -23,11 +24,6 @@ template <typename... Args>
 bool Format(char (&out)[MAX_PATH_LENGTH], const char* format, Args... args) {
   const int length = snprintf(out, sizeof(out), format, args...);
   return length > 0 && static_cast<size_t>(length) < sizeof(out);
-}
-
-const char* NonEmptyEnv(const char* name) {
-  const char* const value = getenv(name);
-  return value && value[0] != '\0' ? value : nullptr;
 }
 
 // mkdir -p of a folder path ending with "/".

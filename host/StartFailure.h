@@ -8,5 +8,6 @@ constexpr int START_FAILED = 1;
 
 // "brivanta: <what><detail>; see the log <log>"; answers START_FAILED.
 int eReportStartFailure(const char* what, const char* detail = "");
-// message, already prefixed with the program's name, then "; see the log <log>".
+// message, already prefixed with the program's name, then "; see the log <log>"; also the
+// line of the saves that fail at the end of a run.
 void eReportStartFailureLine(const std::string& message);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <string>
 
 #include "engine3d/gles/Api3DGLES.h"
 #include "foundation/CUtilsParametersStatic.h"
@@ -119,12 +120,12 @@ void TraceBanners() {
          GAME_VERSION_MAJOR, GAME_VERSION_MINOR, GAME_BUILD_DATE, GAME_BUILD_TIME);
 }
 
-// Hands the entry table over to the views; false when the file does not hold it afterwards.
+// Hands the entry table over to the views; false when the file cannot be written.
 bool HandOverTable() {
   const uintptr_t table = reinterpret_cast<uintptr_t>(&HackTable);
-  iphone_set_hack(hack_file_path, table);
+  const bool written = eWriteHandOver(hack_file_path, table);
   eTRACE(trace_file_path, TRACE_LEVEL, "# main::iphone_set_hack=%08" PRIuPTR "\n", table);
-  return eHackTableOf(iphone_get_hack(hack_file_path)) == &HackTable;
+  return written;
 }
 
 // The data folder, as --help names it.
@@ -148,7 +149,7 @@ int ReportFailedSaves(int status, const char* folder) {
                         "previous files are kept"
       : options       ? "the chosen language could not be saved; the previous file is kept"
                       : "the game in progress could not be saved; the previous file is kept";
-  fprintf(stderr, "brivanta: %s in %s; see the log %s\n", what, folder, trace_file_path);
+  eReportStartFailureLine(std::string("brivanta: ") + what + " in " + folder);
   return status != 0 ? status : SAVE_FAILED_STATUS;
 }
 
@@ -170,8 +171,9 @@ int RunApplication(const APPLICATION_ARGUMENTS& arguments) {
 
 int main(int argc, char** argv) {
   const APPLICATION_ARGUMENTS arguments = ApplicationParseArguments(argc, argv);
-  if (arguments.m_bHelp) PrintDataFolderHelp();
-  if (!arguments.m_bRun) return arguments.m_iExitStatus;
+  const COMMAND_LINE& options = arguments.m_options;
+  if (options.m_bHelp) PrintDataFolderHelp();
+  if (!options.m_bRun) return options.m_iExitStatus;
   HOST_PATHS paths;
   if (eResolveHostPaths(&paths) < 0 || eLockDataFolder(paths.m_szDataFolder) < 0)
     return START_FAILED;

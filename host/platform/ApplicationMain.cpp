@@ -12,7 +12,6 @@
 namespace {
 
 constexpr int32_t EXIT_NO_APPLICATION = 1;
-constexpr int32_t EXIT_SCRIPT_ERROR = 2;
 
 std::unique_ptr<CPresenter> MakePresenter(const APPLICATION_ARGUMENTS& arguments) {
   const COMMAND_LINE& options = arguments.m_options;
@@ -26,23 +25,20 @@ std::unique_ptr<CPresenter> MakePresenter(const APPLICATION_ARGUMENTS& arguments
 }  // namespace
 
 APPLICATION_ARGUMENTS ApplicationParseArguments(int argc, char** argv) {
-  APPLICATION_ARGUMENTS arguments{false, 0, false, ReadCommandLine(argc, argv), {}};
-  const COMMAND_LINE& options = arguments.m_options;
-  arguments.m_bRun = options.m_bRun;
-  arguments.m_iExitStatus = options.m_iExitStatus;
-  arguments.m_bHelp = options.m_bHelp;
+  APPLICATION_ARGUMENTS arguments{ReadCommandLine(argc, argv), {}};
+  COMMAND_LINE& options = arguments.m_options;
   std::string error;
   if (options.m_bRun && options.m_bHeadless &&
       !CScriptReader::ReadFile(options.m_script, &arguments.m_commands, &error)) {
     std::fprintf(stderr, "%s: %s\n", options.m_program.c_str(), error.c_str());
-    arguments.m_bRun = false;
-    arguments.m_iExitStatus = EXIT_SCRIPT_ERROR;
+    options.m_bRun = false;
+    options.m_iExitStatus = EXIT_SCRIPT_ERROR;
   }
   return arguments;
 }
 
 int ApplicationMain(const APPLICATION_ARGUMENTS& arguments, CApplication* application) {
-  if (!arguments.m_bRun) return arguments.m_iExitStatus;
+  if (!arguments.m_options.m_bRun) return arguments.m_options.m_iExitStatus;
   if (application == nullptr) {
     std::fprintf(stderr, "%s: no application to run\n", arguments.m_options.m_program.c_str());
     return EXIT_NO_APPLICATION;

@@ -34,10 +34,7 @@ class CApplication;
 
 // What ApplicationParseArguments decided.
 struct APPLICATION_ARGUMENTS {
-  bool m_bRun;            // false: nothing to run, exit with m_iExitStatus
-  int32_t m_iExitStatus;  // 0 after --help, non-zero after a wrong option or script
-  bool m_bHelp;           // the help was printed
-  COMMAND_LINE m_options;
+  COMMAND_LINE m_options;  // nothing to run either after a script that cannot be read
   std::vector<SCRIPT_COMMAND> m_commands;  // headless: the whole script
 };
 

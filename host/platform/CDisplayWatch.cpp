@@ -8,7 +8,6 @@
 namespace {
 
 constexpr const char* X11_LIBRARY_NAME = "libX11.so.6";
-constexpr int EXIT_DISPLAY_LOST = 1;
 
 using SET_IO_ERROR_HANDLER = decltype(&XSetIOErrorHandler);
 using SET_IO_ERROR_EXIT_HANDLER = decltype(&XSetIOErrorExitHandler);
@@ -80,6 +79,7 @@ void CDisplayWatch::Unwatch() {
   if (!m_bWatching) return;
   g_x11.m_pfnSetIOErrorHandler(g_pfnPrevious);
   g_pWatched = nullptr;
+  m_name.clear();
   m_bWatching = false;
 }
 

@@ -6,10 +6,14 @@
 // Needs a libX11 with XSetIOErrorExitHandler (1.8 and later); other video drivers are not
 // watched.
 
+#include <cstdint>
 #include <string>
 
 struct SDL_FUNCTIONS;
 struct SDL_Window;
+
+// The exit status after the display is lost.
+constexpr int32_t EXIT_DISPLAY_LOST = 1;
 
 class CDisplayWatch {
  public:

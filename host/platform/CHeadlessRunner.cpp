@@ -9,12 +9,6 @@
 #include "host/platform/CVirtualClock.h"
 #include "host/platform/PngShot.h"
 
-namespace {
-
-constexpr int32_t EXIT_SCRIPT_ERROR = 2;
-
-}  // namespace
-
 CHeadlessRunner::CHeadlessRunner(const std::string& program, const std::string& name,
                                  const std::vector<SCRIPT_COMMAND>& commands)
     : m_program(program), m_name(name), m_commands(commands) {}

@@ -21,6 +21,15 @@ CLetterbox::CLetterbox(int32_t windowWidth, int32_t windowHeight, int32_t pictur
   m_iY = static_cast<int32_t>((windowH - m_iHeight) / 2);
 }
 
+int32_t CLetterbox::GetWholeFactor() const {
+  return std::max(1, std::min(m_iWidth / m_iPictureWidth, m_iHeight / m_iPictureHeight));
+}
+
+bool CLetterbox::IsWhole() const {
+  const int32_t factor = GetWholeFactor();
+  return m_iWidth == factor * m_iPictureWidth && m_iHeight == factor * m_iPictureHeight;
+}
+
 bool CLetterbox::ToPicture(int32_t wx, int32_t wy, int32_t* px, int32_t* py) const {
   if (wx < m_iX || wy < m_iY || wx >= m_iX + m_iWidth || wy >= m_iY + m_iHeight) return false;
   ToPictureClamped(wx, wy, px, py);

@@ -14,6 +14,10 @@ class CLetterbox {
   int32_t GetY() const { return m_iY; }
   int32_t GetWidth() const { return m_iWidth; }
   int32_t GetHeight() const { return m_iHeight; }
+  // The largest whole factor the picture fits its place by, at least 1.
+  int32_t GetWholeFactor() const;
+  // Whether the place is the picture enlarged by a whole factor.
+  bool IsWhole() const;
   // The picture pixel under window pixel (wx, wy); false on the bars.
   bool ToPicture(int32_t wx, int32_t wy, int32_t* px, int32_t* py) const;
   // The same, the nearest picture pixel for a window pixel on the bars.

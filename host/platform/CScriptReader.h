@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+// The exit status after a script that cannot be read or a command of it that fails.
+constexpr int32_t EXIT_SCRIPT_ERROR = 2;
+
 enum SCRIPT_OP : uint8_t {
   SCRIPT_OP_TICK,
   SCRIPT_OP_DOWN,

@@ -1,6 +1,7 @@
 #pragma once
 // SDL2, loaded when a window is first opened, so that a headless run never maps it nor the
-// window system's libraries. Only the window presenter includes this header.
+// window system's libraries. Only the window presenter and its display watch include this
+// header.
 
 #include <SDL.h>
 #include <SDL_syswm.h>

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "host/platform/CSdlLibrary.h"
 #include "host/platform/CTerminationSignals.h"
 #include "host/platform/CTimerRegistry.h"
+#include "host/platform/NonEmptyEnv.h"
 
 namespace {
 
@@ -22,7 +22,6 @@ constexpr const char* WINDOW_TITLE = "Brivanta";
 constexpr int32_t WINDOW_WIDTH = 960;
 constexpr int32_t WINDOW_HEIGHT = 640;
 constexpr int32_t EXIT_NO_WINDOW = 1;
-constexpr int32_t EXIT_DISPLAY_LOST = 1;
 constexpr double MILLISECONDS_PER_SECOND = 1000.0;
 // SDL's drivers that show nothing: used only when SDL_VIDEODRIVER names them.
 constexpr const char* INVISIBLE_DRIVERS[] = {"offscreen", "dummy"};
@@ -41,11 +40,6 @@ int32_t WaitMilliseconds(double now, double due) {
       std::clamp(milliseconds, 0.0, static_cast<double>(TERMINATION_LATENCY_MS)));
 }
 
-const char* NonEmptyEnv(const char* name) {
-  const char* const value = getenv(name);
-  return value != nullptr && value[0] != '\0' ? value : nullptr;
-}
-
 // Why no window can be shown: there is no display, or only one SDL cannot open.
 std::string NoDisplay() {
   std::string why = "no display to open a window on (";
@@ -57,6 +51,12 @@ std::string NoDisplay() {
     why += "DISPLAY is not set)";
   }
   return why + NO_DISPLAY_ADVICE;
+}
+
+// Open's answer when a step of it fails.
+bool Fail(std::string* failure, const std::string& why) {
+  *failure = "cannot open a window: " + why;
+  return false;
 }
 
 bool IsInvisible(const char* driver) {
@@ -122,30 +122,25 @@ bool CWindowPresenter::Open(std::string* failure) {
   }
   std::string error;
   m_pSdl = CSdlLibrary::Load(&error);
-  if (m_pSdl != nullptr) {
-    // The window surface is drawn in software: SDL makes no GL context of its own for it. The
-    // termination signals are the framework's.
-    m_pSdl->SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    m_pSdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    m_bStarted = m_pSdl->Init(SDL_INIT_VIDEO) == 0;
-    if (!m_bStarted) error = m_pSdl->GetError();
-  }
-  if (m_bStarted && asked == nullptr && IsInvisible(m_pSdl->GetCurrentVideoDriver())) {
+  if (m_pSdl == nullptr) return Fail(failure, error);
+  // The window surface is drawn in software: SDL makes no GL context of its own for it. The
+  // termination signals are the framework's.
+  m_pSdl->SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  m_pSdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  m_bStarted = m_pSdl->Init(SDL_INIT_VIDEO) == 0;
+  if (!m_bStarted) return Fail(failure, m_pSdl->GetError());
+  if (asked == nullptr && IsInvisible(m_pSdl->GetCurrentVideoDriver())) {
     *failure = NoDisplay();
     return false;
   }
-  if (m_bStarted) {
-    m_window.reset(m_pSdl->CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_UNDEFINED,
-                                        SDL_WINDOWPOS_UNDEFINED, WINDOW_WIDTH, WINDOW_HEIGHT,
-                                        SDL_WINDOW_RESIZABLE));
-    if (m_window) {
-      m_display.Watch(m_pSdl, m_window.get());
-      m_renderer.reset(m_pSdl->CreateRenderer(m_window.get(), -1, SDL_RENDERER_SOFTWARE));
-    }
-    if (!m_renderer) error = m_pSdl->GetError();
-  }
-  if (!m_renderer) *failure = "cannot open a window: " + error;
-  return m_renderer != nullptr;
+  m_window.reset(m_pSdl->CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_UNDEFINED,
+                                      SDL_WINDOWPOS_UNDEFINED, WINDOW_WIDTH, WINDOW_HEIGHT,
+                                      SDL_WINDOW_RESIZABLE));
+  if (!m_window) return Fail(failure, m_pSdl->GetError());
+  m_display.Watch(m_pSdl, m_window.get());
+  m_renderer.reset(m_pSdl->CreateRenderer(m_window.get(), -1, SDL_RENDERER_SOFTWARE));
+  if (!m_renderer) return Fail(failure, m_pSdl->GetError());
+  return true;
 }
 
 void CWindowPresenter::Close() {
@@ -265,17 +260,11 @@ void CWindowPresenter::Present() {
   int width = 0;
   int height = 0;
   m_pSdl->GetWindowSize(m_window.get(), &width, &height);
-  const int32_t pictureWidth = m_picture.GetWidth();
-  const int32_t pictureHeight = m_picture.GetHeight();
-  const CLetterbox box(width, height, pictureWidth, pictureHeight);
+  const CLetterbox box(width, height, m_picture.GetWidth(), m_picture.GetHeight());
   const SDL_Rect place{box.GetX(), box.GetY(), box.GetWidth(), box.GetHeight()};
   // Whole scales keep every pixel a sharp square; other scales enlarge by the largest whole
   // factor first, then filter the rest, so that every stroke keeps the same weight.
-  const int32_t factor =
-      std::max(1, std::min(box.GetWidth() / pictureWidth, box.GetHeight() / pictureHeight));
-  const bool whole =
-      box.GetWidth() == factor * pictureWidth && box.GetHeight() == factor * pictureHeight;
-  SDL_Texture* const shown = whole ? m_texture.get() : Enlarge(factor);
+  SDL_Texture* const shown = box.IsWhole() ? m_texture.get() : Enlarge(box.GetWholeFactor());
   if (shown == nullptr) return;
   m_pSdl->SetRenderDrawColor(m_renderer.get(), 0, 0, 0, SDL_ALPHA_OPAQUE);
   m_pSdl->RenderClear(m_renderer.get());

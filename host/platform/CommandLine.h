@@ -6,7 +6,7 @@
 
 struct COMMAND_LINE {
   bool m_bRun;            // false: nothing to run, exit with m_iExitStatus
-  int32_t m_iExitStatus;  // 0 after --help, 2 after a wrong option
+  int32_t m_iExitStatus;  // 0 after --help, 2 after a wrong option or an unreadable script
   bool m_bHelp;           // the help was printed
   bool m_bHeadless;       // --headless, with the script m_script ("-": standard input)
   std::string m_script;

@@ -2,6 +2,8 @@
 // and trusted only when it names the process's own table.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <cinttypes>
 #include <cstdio>
@@ -82,7 +84,26 @@ TEST(HandOver, AFileThatIsNoRegularFileIsLeftAlone) {
     iphone_set_hack(path.c_str(), reinterpret_cast<uintptr_t>(&HackTable));
     EXPECT_EQ(iphone_get_hack(path.c_str()), 0u);
     EXPECT_TRUE(IsStillNonRegular(path));
+    EXPECT_FALSE(eWriteHandOver(path.c_str(), 1));
   });
+}
+
+TEST(HandOver, TheWriteTellsWhetherTheFileWasWritten) {
+  TempDir dir;
+  const std::string path = dir.File("reserved");
+  EXPECT_TRUE(eWriteHandOver(path.c_str(), 1234));
+  EXPECT_EQ(Read(path), "00001234");
+  EXPECT_FALSE(eWriteHandOver(dir.File("missing/reserved").c_str(), 1));
+  // A disk that is full when the digits are flushed: files may not grow past 4 bytes.
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  const rlimit small{4, saved.rlim_max};
+  void (*const previous)(int) = signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool written = eWriteHandOver(path.c_str(), 1234);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, previous);
+  EXPECT_FALSE(written);
 }
 
 }  // namespace

@@ -89,6 +89,17 @@ const std::vector<std::string> START_LINES = {
   return ::testing::AssertionSuccess();
 }
 
+// Waits up to seconds for a file at path to appear.
+void WaitForFile(const std::string& path, int seconds) {
+  for (int i = 0; i < seconds * 100 && access(path.c_str(), F_OK) != 0; i++) usleep(10000);
+}
+
+// In a child: a mount namespace of its own, whose mounts reach no other namespace.
+bool OpenPrivateMountNamespace() {
+  return unshare(CLONE_NEWNS) == 0 &&
+         mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
 Picture Shot(const ProgramRun& run, const std::string& name) {
   Picture picture;
   EXPECT_TRUE(ReadPicture(run.WorkFile(name), &picture)) << name;
@@ -250,7 +261,7 @@ TEST(HostSession, ATerminationSignalEndsTheRunAsQuitDoes) {
     std::ofstream(script) << TO_HOLD << "shot " << holding << "\ntick 1000000\n";
     const pid_t program = run.Start({"--headless", "--script", script});
     ASSERT_GT(program, 0);
-    for (int i = 0; i < 6000 && access(holding.c_str(), F_OK) != 0; i++) usleep(10000);
+    WaitForFile(holding, 60);
     kill(program, signal);
     EXPECT_EQ(run.Wait(program, 60), 0) << signal << ": " << run.Err();
     const std::vector<uint8_t> saved = ReadFileBytes(run.DataFile("savegame"));
@@ -264,8 +275,7 @@ TEST(HostSession, ATerminationSignalEndsTheRunAsQuitDoes) {
 // A file system of one page, filled, in a mount namespace of the child's own: the saved game
 // links into it, so that its save meets a full disk.
 bool MountFullDisk(const std::string& folder) {
-  if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-      mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=4k") != 0)
+  if (!OpenPrivateMountNamespace() || mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=4k") != 0)
     return false;
   FILE* const filler = fopen((folder + "/filler").c_str(), "wb");
   if (!filler) return false;
@@ -426,8 +436,8 @@ TEST(HostSession, DataFilesThatAreNoRegularFilesDoNotHoldThePlayUp) {
   }
 }
 
-// The previous run's log, options and saved game in run's data folder, to see that a refused
-// start leaves them as they are.
+// The previous run's log and options in run's data folder, to see that a refused start leaves
+// them as they are.
 const std::string PREVIOUS_LOG = "# the previous run's log\n";
 const std::vector<uint8_t> PREVIOUS_OPTIONS = {2};
 
@@ -472,8 +482,7 @@ TEST(HostSession, ADataFolderThatCannotBeMadeOrWrittenStopsTheStartBeforeAnyFile
   // The folder on a file system mounted read-only, in a mount namespace of the program's own.
   const std::string data = run.DataFolder();
   const ChildSetup readOnly = [data] {
-    return unshare(CLONE_NEWNS) == 0 &&
-           mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+    return OpenPrivateMountNamespace() &&
            mount(data.c_str(), data.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
            mount(nullptr, data.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
   };
@@ -504,7 +513,7 @@ TEST(HostSession, OneRunAtATimeOnADataFolder) {
   std::ofstream(script) << "shot " << running << "\ntick 100000\n";
   const pid_t program = run.Start({"--headless", "--script", script});
   ASSERT_GT(program, 0);
-  for (int i = 0; i < 2000 && access(running.c_str(), F_OK) != 0; i++) usleep(10000);
+  WaitForFile(running, 20);
   const int mine = open(run.DataFile("lock").c_str(), O_RDWR | O_CLOEXEC);
   ASSERT_GE(mine, 0);
   EXPECT_NE(flock(mine, LOCK_EX | LOCK_NB), 0) << "the running program holds no lock";
@@ -517,8 +526,7 @@ TEST(HostSession, OneRunAtATimeOnADataFolder) {
 TEST(HostSession, AScriptThatCannotBeReadStopsTheRunBeforeAnyFileIsTouched) {
   ProgramRun run;
   run.InstallPackage();
-  const std::string previous = "# the previous run's log\n";
-  std::ofstream(run.DataFile("log.txt")) << previous;
+  std::ofstream(run.DataFile("log.txt")) << PREVIOUS_LOG;
   const struct {
     const char* what;
     std::vector<std::string> arguments;
@@ -534,9 +542,8 @@ TEST(HostSession, AScriptThatCannotBeReadStopsTheRunBeforeAnyFileIsTouched) {
     const ProgramResult result =
         c.arguments.empty() ? run.RunScript("tick 2\n# fine\nfly 3 4\n") : run.Run(c.arguments);
     EXPECT_NE(result.status, 0);
-    EXPECT_NE(result.err.find(c.error), std::string::npos) << result.err;
-    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
-    EXPECT_EQ(run.Log(), previous);
+    EXPECT_TRUE(OneLineWith(result.err, {c.error}));
+    EXPECT_EQ(run.Log(), PREVIOUS_LOG);
     EXPECT_NE(access(run.DataFile("reserved").c_str(), F_OK), 0) << "hand-over file written";
   }
 }

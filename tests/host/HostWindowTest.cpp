@@ -21,8 +21,8 @@
 namespace {
 
 constexpr int SCALE = 2;  // a 960 x 640 window over the 480 x 320 picture
-constexpr auto PATIENCE = std::chrono::seconds(20);
 constexpr int PATIENCE_SECONDS = 20;
+constexpr auto PATIENCE = std::chrono::seconds(PATIENCE_SECONDS);
 constexpr const char* ERROR_ALERT = "Error Found";
 // What LeakSanitizer leaves alone in a window, and says nothing of.
 constexpr const char* WINDOW_LEAKS =
@@ -162,42 +162,31 @@ TEST(HostWindow, WithoutADisplayNoWindowOpensAndNothingIsLost) {
   EXPECT_NE(run.Log().find("# GLOBAL_WORLD::ENDED\n"), std::string::npos) << run.Log();
 }
 
-TEST(HostWindow, PlaysInAWindowAndClosesWithItsFilesWritten) {
-  VirtualScreen screen;
-  ASSERT_TRUE(screen.IsOpen()) << "no virtual X server";
-  ProgramRun run;
-  run.InstallPackage();
-  const pid_t program = run.Start({}, {"DISPLAY=" + screen.Name(), WINDOW_LEAKS});
-  ASSERT_GT(program, 0);
-  PROGRAM_GUARD guard{program};
-
-  unsigned long window = 0;
-  ASSERT_TRUE(WaitFor([&] { return (window = screen.Find("Brivanta")) != 0; }));
+TEST_F(WindowProgram, PlaysInAWindowAndClosesWithItsFilesWritten) {
+  m_run.InstallPackage();
+  ASSERT_NO_FATAL_FAILURE(Start("Brivanta"));
   // The help screen first, over the whole window.
-  EXPECT_TRUE(WaitFor([&] { return HelpBlue(PictureColour(screen, window, 240, 200)); }));
+  EXPECT_TRUE(WaitFor([&] { return HelpBlue(PictureColour(m_screen, m_window, 240, 200)); }));
 
-  const std::string click = "xdotool mousemove --window " + std::to_string(window) + " 480 400 " +
-                            "click 1 > /dev/null 2>&1";
-  const std::string command = "DISPLAY=" + screen.Name() + " " + click;
+  const std::string click = "xdotool mousemove --window " + std::to_string(m_window) +
+                            " 480 400 click 1 > /dev/null 2>&1";
+  const std::string command = "DISPLAY=" + m_screen.Name() + " " + click;
   ASSERT_EQ(system(command.c_str()), 0);
   // The table, upright: felt between the cards and the buttons, the cards' slots on felt, and
   // the red new-game label in the lower right corner.
   EXPECT_TRUE(WaitFor([&] {
-    return Felt(PictureColour(screen, window, 240, 200)) &&
-           Felt(PictureColour(screen, window, 100, 110));
+    return Felt(PictureColour(m_screen, m_window, 240, 200)) &&
+           Felt(PictureColour(m_screen, m_window, 100, 110));
   }));
-  EXPECT_TRUE(Red(PictureColour(screen, window, 400, 306)))
-      << std::hex << PictureColour(screen, window, 400, 306);
-  EXPECT_FALSE(Red(PictureColour(screen, window, 80, 14)));
+  EXPECT_TRUE(Red(PictureColour(m_screen, m_window, 400, 306)))
+      << std::hex << PictureColour(m_screen, m_window, 400, 306);
+  EXPECT_FALSE(Red(PictureColour(m_screen, m_window, 80, 14)));
 
-  screen.AskToClose(window);
-  EXPECT_EQ(run.Wait(program), 0) << ReadFileText(run.WorkFile("stderr.txt"));
-  guard.m_pid = -1;
-  EXPECT_EQ(ReadFileBytes(run.DataFile("options")).size(), 1u);
+  m_screen.AskToClose(m_window);
+  EXPECT_EQ(Wait(), 0) << m_run.Err();
+  EXPECT_TRUE(EndedWithItsFiles());
   // A new game without a bet: the saved game is written empty.
-  EXPECT_EQ(ReadFileText(run.DataFile("savegame")), "");
-  EXPECT_EQ(access(run.DataFile("savegame").c_str(), F_OK), 0);
-  EXPECT_NE(run.Log().find("# GLOBAL_WORLD::ENDED\n"), std::string::npos) << run.Log();
+  EXPECT_EQ(ReadFileText(m_run.DataFile("savegame")), "");
 }
 
 }  // namespace

@@ -62,8 +62,8 @@ TEST(ApplicationArguments, RunOnlyWithAWholeSetOfOptions) {
   };
   for (const auto& c : cases) {
     const PARSED parsed = Parse(c.arguments);
-    EXPECT_EQ(parsed.m_arguments.m_bRun, c.run) << c.arguments.back();
-    EXPECT_EQ(parsed.m_arguments.m_iExitStatus, c.status) << c.arguments.back();
+    EXPECT_EQ(parsed.m_arguments.m_options.m_bRun, c.run) << c.arguments.back();
+    EXPECT_EQ(parsed.m_arguments.m_options.m_iExitStatus, c.status) << c.arguments.back();
     EXPECT_EQ(parsed.m_err, c.error) << c.arguments.back();
     EXPECT_EQ(parsed.m_out, "") << c.arguments.back();
   }
@@ -74,8 +74,8 @@ TEST(ApplicationArguments, HelpPrintsTheOptionsAndStops) {
        {std::vector<std::string>{"brivanta", "--help"},
         std::vector<std::string>{"brivanta", "--headless", "--help", "--x"}}) {
     const PARSED parsed = Parse(arguments);
-    EXPECT_FALSE(parsed.m_arguments.m_bRun);
-    EXPECT_EQ(parsed.m_arguments.m_iExitStatus, 0);
+    EXPECT_FALSE(parsed.m_arguments.m_options.m_bRun);
+    EXPECT_EQ(parsed.m_arguments.m_options.m_iExitStatus, 0);
     EXPECT_EQ(parsed.m_err, "");
     for (const char* option : {"--headless", "--script", "--help"})
       EXPECT_NE(parsed.m_out.find(option), std::string::npos) << option;

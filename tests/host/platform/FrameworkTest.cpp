@@ -202,9 +202,13 @@ TEST(Letterbox, FitsThePictureWithItsAspectAndMapsWindowPixels) {
   const struct {
     int32_t windowWidth, windowHeight;
     int32_t x, y, width, height;
+    int32_t factor;  // the largest whole one
+    bool whole;
   } places[] = {
-      {960, 640, 0, 0, 960, 640},    {480, 320, 0, 0, 480, 320}, {960, 800, 0, 80, 960, 640},
-      {1200, 640, 120, 0, 960, 640}, {481, 320, 0, 0, 480, 320}, {100, 100, 0, 17, 100, 66},
+      {960, 640, 0, 0, 960, 640, 2, true},    {480, 320, 0, 0, 480, 320, 1, true},
+      {960, 800, 0, 80, 960, 640, 2, true},   {1200, 640, 120, 0, 960, 640, 2, true},
+      {481, 320, 0, 0, 480, 320, 1, true},    {100, 100, 0, 17, 100, 66, 1, false},
+      {1000, 700, 0, 17, 1000, 666, 2, false},
   };
   for (const auto& p : places) {
     const CLetterbox box(p.windowWidth, p.windowHeight, 480, 320);
@@ -212,6 +216,8 @@ TEST(Letterbox, FitsThePictureWithItsAspectAndMapsWindowPixels) {
     EXPECT_EQ(box.GetY(), p.y) << p.windowWidth << "x" << p.windowHeight;
     EXPECT_EQ(box.GetWidth(), p.width) << p.windowWidth << "x" << p.windowHeight;
     EXPECT_EQ(box.GetHeight(), p.height) << p.windowWidth << "x" << p.windowHeight;
+    EXPECT_EQ(box.GetWholeFactor(), p.factor) << p.windowWidth << "x" << p.windowHeight;
+    EXPECT_EQ(box.IsWhole(), p.whole) << p.windowWidth << "x" << p.windowHeight;
   }
 
   const CLetterbox box(960, 800, 480, 320);  // bars 80 pixels high above and below

@@ -21,6 +21,8 @@
 #include "host/platform/CTimerRegistry.h"
 #include "tests/host/platform/TestApplication.h"
 #include "tests/support/FileContents.h"
+#include "tests/support/FolderEntries.h"
+#include "tests/support/NonRegularFiles.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -360,8 +362,7 @@ TEST_F(HeadlessRun, AShotThatCannotBeWrittenLeavesTheFileInItsPlace) {
   EXPECT_EQ(status, 2);
   EXPECT_EQ(m_err, ErrorAt(2, "shot: cannot write \"" + picture + "\""));
   EXPECT_EQ(ReadFileText(picture), old);
-  struct stat info;
-  EXPECT_NE(stat((picture + ".tmp").c_str(), &info), 0) << "the temporary file is left";
+  EXPECT_FALSE(HoldsTemporaryOf(picture)) << "the temporary file is left";
 }
 
 TEST_F(HeadlessRun, AShotIsNeverWrittenOverWhatIsNotARegularFile) {
@@ -375,9 +376,7 @@ TEST_F(HeadlessRun, AShotIsNeverWrittenOverWhatIsNotARegularFile) {
     std::string err;
     EXPECT_EQ(RunScript(app, ScriptPath(), "tick\nshot " + target + "\n", &err), 2) << target;
     EXPECT_EQ(err, ErrorAt(2, "shot: \"" + target + "\" is not a regular file")) << target;
-    struct stat info;
-    ASSERT_EQ(lstat(target.c_str(), &info), 0) << target << " removed";
-    EXPECT_FALSE(S_ISREG(info.st_mode)) << target;
+    EXPECT_TRUE(IsStillNonRegular(target)) << target << " removed or replaced";
   }
 }
 

@@ -4,13 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "foundation/Clock.h"
 #include "tests/host/platform/TestApplication.h"
+#include "tests/support/ScopedEnv.h"
 
 // The system's D-Bus library, which SDL starts with some of its video drivers, keeps one-time
 // allocations to the end (read by LeakSanitizer only).
@@ -81,7 +81,6 @@ std::vector<uint8_t> HighBits(uint16_t pixel) {
 class WindowRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
     g_qwFakeMicroseconds = 5000000;
     eSetClock(FakeClock);
     m_app.SetExitStatus(4);
@@ -102,6 +101,7 @@ class WindowRun : public ::testing::Test {
   static void Push(SDL_Event event) { SDL_PushEvent(&event); }
   int Run() { return RunApplicationMain(m_app, {"brivanta"}, &m_err); }
 
+  const ScopedEnv m_driver{"SDL_VIDEODRIVER", "offscreen"};
   CTestApplication m_app;
   std::vector<std::function<void()>> m_plan;
   size_t m_iStep = 0;
@@ -266,7 +266,7 @@ TEST_F(WindowRun, ATerminationSignalEndsTheRunAsClosingTheWindowDoes) {
 }
 
 TEST_F(WindowRun, NoWindowWithoutAVideoDriver) {
-  setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+  const ScopedEnv driver("SDL_VIDEODRIVER", "no-such-driver");
   EXPECT_NE(Run(), 0);
   EXPECT_EQ(m_err.rfind("brivanta: cannot open a window: ", 0), 0u) << m_err;
   EXPECT_EQ(m_err.find('\n'), m_err.size() - 1) << m_err;
@@ -274,8 +274,6 @@ TEST_F(WindowRun, NoWindowWithoutAVideoDriver) {
 }
 
 TEST_F(WindowRun, NoInvisibleWindowWithoutADisplay) {
-  const char* const display = getenv("DISPLAY");
-  const std::string saved = display != nullptr ? display : "";
   const struct {
     const char* display;  // null: not set
     std::string line;
@@ -288,13 +286,9 @@ TEST_F(WindowRun, NoInvisibleWindowWithoutADisplay) {
        "--headless --script FILE to run without one\n"},
   };
   for (const auto& c : cases) {
-    unsetenv("SDL_VIDEODRIVER");
-    unsetenv("WAYLAND_DISPLAY");
-    if (c.display != nullptr) {
-      setenv("DISPLAY", c.display, 1);
-    } else {
-      unsetenv("DISPLAY");
-    }
+    const ScopedEnv driver("SDL_VIDEODRIVER", nullptr);
+    const ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+    const ScopedEnv display("DISPLAY", c.display);
     CTestApplication app;
     app.m_onCallback = [&app](const std::string& name) {
       if (name == "timer") app.Terminate();  // a window that should not be there
@@ -306,7 +300,6 @@ TEST_F(WindowRun, NoInvisibleWindowWithoutADisplay) {
     EXPECT_EQ(err.substr(err.size() - c.line.size()), c.line);
     EXPECT_TRUE(app.m_log.empty());
   }
-  if (display != nullptr) setenv("DISPLAY", saved.c_str(), 1);
 }
 
 }  // namespace
