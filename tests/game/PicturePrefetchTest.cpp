@@ -52,9 +52,9 @@ class PicturePrefetch : public ::testing::Test {
 
   // The bytes of the package's entry name.
   Bytes EntryBytes(const char* name) const {
-    PACKAGE_ENTRY entry;
+    RES_PACKER_DATA entry;
     if (eGetResPacker(name, &Shared()->m_resPacker) < 0 ||
-        ReadPackageEntry(Shared()->m_resPacker.m_pFile, Shared()->m_resPacker.m_dwSize, &entry) < 0)
+        eResPackerRead(&Shared()->m_resPacker, &entry) < 0)
       return {};
     return Bytes(entry.m_pBytes.get(), entry.m_pBytes.get() + entry.m_dwSize);
   }
