@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "foundation/Files.h"
 #include "foundation/LittleEndian.h"
@@ -79,4 +80,19 @@ uint32_t eResPackerAvailable(const _RES_PACKER* package) {
   const int64_t left = end - position;
   return left < static_cast<int64_t>(package->m_dwSize) ? static_cast<uint32_t>(left)
                                                         : package->m_dwSize;
+}
+
+int32_t eResPackerRead(const _RES_PACKER* package, RES_PACKER_DATA* data) {
+  data->m_pBytes.reset();
+  data->m_dwSize = 0;
+  const uint32_t available = eResPackerAvailable(package);
+  if (available == 0) return RESULT_OK;
+  data->m_pBytes.reset(new (std::nothrow) uint8_t[available]);
+  if (!data->m_pBytes) return RESULT_FAILED;
+  if (FileRead(data->m_pBytes.get(), 1, available, package->m_pFile) != available) {
+    data->m_pBytes.reset();
+    return RESULT_FAILED;
+  }
+  data->m_dwSize = available;
+  return RESULT_OK;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 
 #include "foundation/Types.h"
 
@@ -48,3 +49,14 @@ int32_t eWalkResPacker(FILE* file, PFN_RES_PACKER_VISIT visit, void* context);
 // Bytes of the entry found last that really remain in the file from its current position:
 // m_dwSize, or less when the file ends sooner.
 uint32_t eResPackerAvailable(const _RES_PACKER* package);
+
+// The data of one entry, read as far as the package file really holds it.
+struct RES_PACKER_DATA {
+  std::unique_ptr<uint8_t[]> m_pBytes;  // null when there are none
+  uint32_t m_dwSize = 0;
+};
+
+// Reads the data of the entry found last from the file's current position: eResPackerAvailable
+// bytes, so that an announced size is never trusted past the file. RESULT_FAILED, and no bytes,
+// when there is no memory for them or the read fails.
+int32_t eResPackerRead(const _RES_PACKER* package, RES_PACKER_DATA* data);

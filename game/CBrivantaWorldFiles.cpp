@@ -114,6 +114,8 @@ int32_t CBrivantaWorld::SaveGame() {
   return ReplaceFile(SAVE_FAILED_GAME, "SaveGame", bytes, sizeof(bytes));
 }
 
+uint32_t CBrivantaWorld::GetFailedSaves() const { return m_dwFailedSaves; }
+
 int32_t CBrivantaWorld::LoadGame() {
   SAVED_GAME game;
   if (ReadSavedGameFile(&game) < 0) return RESULT_FAILED;

@@ -299,8 +299,6 @@ void CBrivantaWorld::OpenRestoreQuestion() {
   m_pMessage->PrepareFadeIn();
 }
 
-uint32_t CBrivantaWorld::GetFailedSaves() const { return m_dwFailedSaves; }
-
 CBrivantaWorld::~CBrivantaWorld() {
   delete m_pFont;
   m_pFont = nullptr;

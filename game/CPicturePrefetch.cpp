@@ -71,7 +71,7 @@ void CPicturePrefetch::Start(SHARED_INFOS* shared, const std::vector<PICTURE_SET
 
 bool CPicturePrefetch::ReadWanted(const RES_PACKER_ENTRY& entry, FILE* file, void* prefetch) {
   std::vector<JOB>& jobs = static_cast<CPicturePrefetch*>(prefetch)->m_jobs;
-  const PACKAGE_ENTRY* data = nullptr;
+  const RES_PACKER_DATA* data = nullptr;
   bool tried = false;
   bool wanting = false;
   for (JOB& job : jobs) {
@@ -85,7 +85,8 @@ bool CPicturePrefetch::ReadWanted(const RES_PACKER_ENTRY& entry, FILE* file, voi
     job.m_bFound = true;
     if (!tried) {
       tried = true;
-      if (ReadPackageEntry(file, entry.m_dwSize, &job.m_entry) >= 0) data = &job.m_entry;
+      const _RES_PACKER packer = {entry.m_dwSize, file, {}};
+      if (eResPackerRead(&packer, &job.m_entry) >= 0) data = &job.m_entry;
     }
     job.m_pData = data;
     snprintf(job.m_picture.m_szEntry, sizeof(job.m_picture.m_szEntry), "%s", entry.m_pszName);

@@ -17,7 +17,6 @@
 
 #include "foundation/ResPacker.h"
 #include "foundation/Types.h"
-#include "game/PackageEntry.h"
 
 class CUtilsParameters;
 struct SHARED_INFOS;
@@ -63,8 +62,8 @@ class CPicturePrefetch {
   struct JOB {
     PICTURE_SETTING m_setting;
     char m_szWanted[MAX_PATH_LENGTH];  // the file name the setting gives
-    PACKAGE_ENTRY m_entry;             // the entry's bytes when this job read them
-    const PACKAGE_ENTRY* m_pData;      // the bytes to decode (this job's or an earlier one's)
+    RES_PACKER_DATA m_entry;           // the entry's bytes when this job read them
+    const RES_PACKER_DATA* m_pData;    // the bytes to decode (this job's or an earlier one's)
     PREFETCHED_PICTURE m_picture;
     bool m_bFound;  // the entry the name finds was met
     bool m_bDecoded;

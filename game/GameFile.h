@@ -5,8 +5,9 @@
 #include <cstdint>
 
 // Reads at most capacity bytes of the file at path into buffer and their count into size.
-// RESULT_FAILED when the file cannot be opened or read; *unreadable is then set unless the
-// file is missing (it is there, or could not be told missing).
+// RESULT_FAILED when the file cannot be opened or read. *unreadable is always set: true when
+// the file is there (or could not be told missing) but cannot be opened or read, false when it
+// was read or is missing.
 int32_t ReadGameFile(const char* path, uint8_t* buffer, size_t capacity, size_t* size,
                      bool* unreadable);
 

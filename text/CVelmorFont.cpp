@@ -2,12 +2,9 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <memory>
-#include <new>
 
 #include "engine3d/C3DEngine.h"
 #include "foundation/CUtilsParameters.h"
-#include "foundation/Files.h"
 #include "foundation/SharedInfos.h"
 #include "foundation/Trace.h"
 #include "text/CTrueTypeAtlas.h"
@@ -123,11 +120,10 @@ int32_t CVelmorFont::LoadFontTTFFromFile(const char* path, uint8_t pixelSize) {
 int32_t CVelmorFont::LoadFontTTFFromPacker(_RES_PACKER* packer, uint8_t pixelSize) {
   if (!m_pTextObject || !packer || !packer->m_pFile) return RESULT_FAILED;
   // An entry cut short by the end of the file is refused before anything is allocated.
-  const uint32_t size = packer->m_dwSize;
-  if (eResPackerAvailable(packer) != size) return RESULT_FAILED;
-  const std::unique_ptr<uint8_t[]> data(new (std::nothrow) uint8_t[size]);
-  if (!data || FileRead(data.get(), 1, size, packer->m_pFile) != size) return RESULT_FAILED;
-  return MakeFontTTFFromAddress(packer->m_szName, data.get(), size, pixelSize);
+  if (eResPackerAvailable(packer) != packer->m_dwSize) return RESULT_FAILED;
+  RES_PACKER_DATA data;
+  if (eResPackerRead(packer, &data) < 0) return RESULT_FAILED;
+  return MakeFontTTFFromAddress(packer->m_szName, data.m_pBytes.get(), data.m_dwSize, pixelSize);
 }
 
 int32_t CVelmorFont::AttachAtlas(const CTrueTypeAtlas& atlas) {

@@ -70,7 +70,7 @@ void PaintLabel(CCanvas& canvas, const CGlyphPainter& glyphs, const BUTTON_LOOK&
 }  // namespace
 
 IMAGE PaintButton(const CGlyphPainter& glyphs, BUTTON_PICTURE button) {
-  const BUTTON_LOOK& look = LOOK[static_cast<uint32_t>(button)];
+  const BUTTON_LOOK& look = LOOK[button];
   CCanvas canvas = ButtonCanvas();
   PaintDome(canvas, look.m_colorDome);
   PaintLabel(canvas, glyphs, look);

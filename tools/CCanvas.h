@@ -42,7 +42,7 @@ class CCanvas {
   // Source-over of color on pixel (x, y), weighted by coverage 0..1; outside pixels are ignored.
   void Blend(int32_t x, int32_t y, const COLOR& color, float coverage);
 
-  // Fills shape with paint (an COLOR or a callable (x, y) -> COLOR in design units). The
+  // Fills shape with paint (a COLOR or a callable (x, y) -> COLOR in design units). The
   // edge fades over feather design units; 0 gives a one-pixel antialiased edge.
   template <class Shape, class Paint>
   void Fill(const Shape& shape, const Paint& paint, float feather = 0.0f);

@@ -100,11 +100,19 @@ Bytes TgaHeader(uint8_t type, uint16_t width, uint16_t height, uint8_t depth,
 Bytes PackageBytes(const std::vector<PACK_ENTRY>& entries) {
   Bytes out;
   for (const PACK_ENTRY& entry : entries) {
-    AppendU32(&out, static_cast<uint32_t>(entry.m_data.size()));
-    AppendU32(&out, static_cast<uint32_t>(entry.m_name.size()));
-    out.insert(out.end(), entry.m_name.begin(), entry.m_name.end());
-    out.insert(out.end(), entry.m_data.begin(), entry.m_data.end());
+    const Bytes bytes =
+        PackageEntryBytes(entry.m_name, static_cast<uint32_t>(entry.m_data.size()), entry.m_data);
+    out.insert(out.end(), bytes.begin(), bytes.end());
   }
+  return out;
+}
+
+Bytes PackageEntryBytes(const std::string& name, uint32_t claimedSize, const Bytes& data) {
+  Bytes out;
+  AppendU32(&out, claimedSize);
+  AppendU32(&out, static_cast<uint32_t>(name.size()));
+  out.insert(out.end(), name.begin(), name.end());
+  out.insert(out.end(), data.begin(), data.end());
   return out;
 }
 

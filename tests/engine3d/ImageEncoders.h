@@ -38,6 +38,8 @@ struct PACK_ENTRY {
 };
 // Package file bytes: {u32 size, u32 name length, name, data} per entry, little-endian.
 Bytes PackageBytes(const std::vector<PACK_ENTRY>& entries);
+// The bytes of one entry that announces claimedSize bytes of data, whatever data holds.
+Bytes PackageEntryBytes(const std::string& name, uint32_t claimedSize, const Bytes& data);
 
 
 Bytes Concat(const Bytes& a, const Bytes& b);

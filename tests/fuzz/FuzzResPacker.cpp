@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "foundation/ResPacker.h"
-#include "game/PackageEntry.h"
 #include "tests/fuzz/FuzzPackage.h"
 
 namespace {
@@ -20,8 +19,8 @@ void LookUp(const char* name, _RES_PACKER* packer) {
   }
   const uint32_t available = eResPackerAvailable(packer);
   if (available > packer->m_dwSize) __builtin_trap();
-  PACKAGE_ENTRY entry;
-  if (ReadPackageEntry(packer->m_pFile, packer->m_dwSize, &entry) < 0) __builtin_trap();
+  RES_PACKER_DATA entry;
+  if (eResPackerRead(packer, &entry) < 0) __builtin_trap();
   if (entry.m_dwSize != available || (available != 0) != (entry.m_pBytes != nullptr)) {
     __builtin_trap();
   }

@@ -45,10 +45,8 @@ std::vector<SEED> Seeds() {
   const Bytes pictures =
       PackageBytes({{"c.png", grey}, {"a.png", EncodePng(palette)}, {"b.jpg", EncodeJpeg(16, 16, 1, Gradient(256), 75)}});
   // The last entry claims 0xFFFFFF00 bytes; the file holds a whole picture of it.
-  Bytes claims = PackageBytes({{"b.jpg", {1, 2}}, {"a.png", grey}});
-  const size_t lastSize = claims.size() - grey.size() - 4 - 5 - 4;
-  claims[lastSize] = 0x00;
-  for (size_t i = 1; i < 4; ++i) claims[lastSize + i] = 0xFF;
+  const Bytes claims =
+      Concat(PackageBytes({{"b.jpg", {1, 2}}}), PackageEntryBytes("a.png", 0xFFFFFF00u, grey));
   return {
       {"tga", "uncompressed24.tga", Concat(TgaHeader(2, 2, 2, 24), Gradient(12))},
       {"tga", "uncompressed32.tga", Concat(TgaHeader(2, 2, 1, 32, 0x28), Gradient(8))},

@@ -1,7 +1,6 @@
-# libFuzzer targets for the settings reader, the package lookup and the game's reading of its
-# entries, the pictures decoded ahead of loading, the options and saved-game files, the
-# hand-over file, the headless script, touches on the game and TrueType fonts; the libraries
-# they reach are instrumented too.
+# libFuzzer targets for the settings reader, the pictures decoded ahead of loading, the options
+# and saved-game files, the hand-over file, the headless script, touches on the game and
+# TrueType fonts; the libraries they reach are instrumented too.
 foreach(library text game host_platform host brivanta_fake_game)
   target_compile_options(${library} PRIVATE -fsanitize=fuzzer-no-link ${BRIVANTA_FUZZ_SANITIZERS})
 endforeach()
@@ -17,7 +16,6 @@ function(brivanta_add_game_fuzzer name corpus)
 endfunction()
 
 brivanta_add_fuzzer(fuzz_settings settings FuzzSettings.cpp)
-brivanta_add_game_fuzzer(fuzz_res_packer res_packer SOURCES FuzzResPacker.cpp LIBS game)
 brivanta_add_game_fuzzer(fuzz_prefetch prefetch SOURCES FuzzPrefetch.cpp LIBS game)
 brivanta_add_game_fuzzer(fuzz_saved_game saved_game
   SOURCES FuzzSavedGame.cpp FuzzFolder.cpp LIBS game)

@@ -14,6 +14,7 @@
 #include <set>
 #include <vector>
 
+#include "foundation/LittleEndian.h"
 #include "game/PayTable.h"
 #include "tests/game/CardNotation.h"
 #include "tests/game/GameWorldFixture.h"
@@ -25,12 +26,6 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-uint32_t U32At(const Bytes& bytes, size_t offset) {
-  uint32_t value = 0;
-  for (size_t i = 0; i < 4; ++i) value |= uint32_t{bytes[offset + i]} << (8 * i);
-  return value;
-}
 
 bool Exists(const std::string& path) {
   struct stat info;
@@ -169,10 +164,10 @@ TEST_F(GameFiles, RestoresSavedGamesExactly) {
     ASSERT_EQ(world.LoadGame(), RESULT_OK);
 
     const Bytes& b = c.file.bytes;
-    EXPECT_EQ(world.m_dwGameState, U32At(b, 0));
-    EXPECT_EQ(world.m_dwCredits, U32At(b, 4));
-    EXPECT_EQ(world.m_dwBet, U32At(b, 8));
-    EXPECT_EQ(world.m_dwWin, U32At(b, 12));
+    EXPECT_EQ(world.m_dwGameState, LeReadU32(&b[0]));
+    EXPECT_EQ(world.m_dwCredits, LeReadU32(&b[4]));
+    EXPECT_EQ(world.m_dwBet, LeReadU32(&b[8]));
+    EXPECT_EQ(world.m_dwWin, LeReadU32(&b[12]));
     EXPECT_EQ(world.m_bFirstDeal, b[16]);
     EXPECT_EQ(world.m_bFreshGame, 0);
     EXPECT_EQ(world.m_bReplay, 0);

@@ -16,6 +16,7 @@
 #include "engine3d/gles/C3DEngineGLES.h"
 #include "foundation/Angles.h"
 #include "foundation/EmbeddedSettings.h"
+#include "foundation/LittleEndian.h"
 #include "foundation/ResPacker.h"
 #include "foundation/Trace.h"
 #include "game/SavedGame.h"
@@ -83,11 +84,6 @@ class CFailingEngine : public C3DEngineGLES {
 void* InstallFailingEngine() {
   C3DEngineApi* const engine = new (std::nothrow) CFailingEngine();
   return engine;
-}
-
-uint32_t ReadU32(const uint8_t* bytes) {
-  return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-         static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
 }
 
 // A hand in the hold state with two cards held: a game the restore question offers.
@@ -165,8 +161,8 @@ class GameLoad : public LoadedGameTest {
     std::vector<uint8_t> bytes = ReadFileBytes(BuiltPackage());
     bool found = false;
     for (size_t at = 0; at + 8 <= bytes.size() && !found;) {
-      const uint32_t size = ReadU32(&bytes[at]);
-      const uint32_t length = ReadU32(&bytes[at + 4]);
+      const uint32_t size = LeReadU32(&bytes[at]);
+      const uint32_t length = LeReadU32(&bytes[at + 4]);
       const size_t name = at + 8;
       if (name + length > bytes.size()) break;
       found = std::string(bytes.begin() + name, bytes.begin() + name + length) == entry;

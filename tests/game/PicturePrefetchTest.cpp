@@ -2,7 +2,6 @@
 // own reading gives, and nothing for a picture that cannot be read.
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +15,7 @@
 #include "foundation/EmbeddedSettings.h"
 #include "foundation/ResPacker.h"
 #include "game/CPicturePrefetch.h"
+#include "tests/engine3d/ImageEncoders.h"
 #include "tests/game/ReadPicture.h"
 #include "tests/support/AddressSpace.h"
 #include "tests/support/FileContents.h"
@@ -23,21 +23,8 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
 // An entry's size as a package claims it, little-endian.
 constexpr uint32_t HUGE_SIZE = 0xFFFFFF00u;
-
-// A package of one entry that announces size bytes and holds data.
-Bytes PackageOf(const std::string& name, uint32_t size, const Bytes& data) {
-  Bytes bytes;
-  for (uint32_t field : {size, static_cast<uint32_t>(name.size())}) {
-    for (int i = 0; i < 4; i++) bytes.push_back(static_cast<uint8_t>(field >> (8 * i)));
-  }
-  bytes.insert(bytes.end(), name.begin(), name.end());
-  bytes.insert(bytes.end(), data.begin(), data.end());
-  return bytes;
-}
 
 class PicturePrefetch : public ::testing::Test {
  protected:
@@ -52,9 +39,9 @@ class PicturePrefetch : public ::testing::Test {
 
   // The bytes of the package's entry name.
   Bytes EntryBytes(const char* name) const {
-    PACKAGE_ENTRY entry;
+    RES_PACKER_DATA entry;
     if (eGetResPacker(name, &Shared()->m_resPacker) < 0 ||
-        ReadPackageEntry(Shared()->m_resPacker.m_pFile, Shared()->m_resPacker.m_dwSize, &entry) < 0)
+        eResPackerRead(&Shared()->m_resPacker, &entry) < 0)
       return {};
     return Bytes(entry.m_pBytes.get(), entry.m_pBytes.get() + entry.m_dwSize);
   }
@@ -110,7 +97,7 @@ TEST_F(PicturePrefetch, AnEntryIsReadOnlyAsFarAsThePackageHoldsIt) {
   const Bytes picture = EntryBytes("CardHold.png");
   ASSERT_FALSE(picture.empty());
   const std::string package = m_dir.File("claims.res.pak");
-  WriteFileBytes(package, PackageOf("CardHold.png", HUGE_SIZE, picture));
+  WriteFileBytes(package, PackageEntryBytes("CardHold.png", HUGE_SIZE, picture));
   UsePackage(package);
   CPicturePrefetch prefetch;
   prefetch.Start(Shared(), {setting});
@@ -142,7 +129,7 @@ TEST_F(PicturePrefetch, TheLibrariesReportInTheTraceFile) {
     ASSERT_LT(at + static_cast<std::ptrdiff_t>(c.offset + c.damage.size()), picture.end());
     std::copy(c.damage.begin(), c.damage.end(), at + static_cast<std::ptrdiff_t>(c.offset));
     const std::string package = m_dir.File("damaged.res.pak");
-    WriteFileBytes(package, PackageOf(c.entry, static_cast<uint32_t>(picture.size()), picture));
+    WriteFileBytes(package, PackageBytes({{c.entry, picture}}));
     UsePackage(package, trace.c_str());
     WriteFileBytes(trace, {});
     const PICTURE_SETTING setting = {"GENERAL", "NO_SUCH_KEY", c.entry};
@@ -165,10 +152,10 @@ TEST_F(PicturePrefetch, APictureThatDoesNotDecodeIsLeftToTheLoading) {
     const char* name;
     Bytes package;
   } cases[] = {
-      {"a picture cut short in a whole entry", PackageOf("x.png", 14, cutPicture)},
-      {"an entry cut short", PackageOf("x.png", 20, cutPicture)},
+      {"a picture cut short in a whole entry", PackageEntryBytes("x.png", 14, cutPicture)},
+      {"an entry cut short", PackageEntryBytes("x.png", 20, cutPicture)},
       // 27 bytes in all.
-      {"an entry claiming 0xFFFFFF00 bytes", PackageOf("x.png", HUGE_SIZE, cutPicture)},
+      {"an entry claiming 0xFFFFFF00 bytes", PackageEntryBytes("x.png", HUGE_SIZE, cutPicture)},
   };
   const PICTURE_SETTING setting = {"GENERAL", "NO_SUCH_KEY", "x.png"};
   for (const auto& c : cases) {
@@ -177,9 +164,7 @@ TEST_F(PicturePrefetch, APictureThatDoesNotDecodeIsLeftToTheLoading) {
     WriteFileBytes(package, c.package);
     UsePackage(package);
     auto prefetchInLimitedSpace = [&] {
-      const rlim_t limit = AddressSpaceInUse() + (size_t{1} << 30);
-      const rlimit space = {limit, limit};
-      setrlimit(RLIMIT_AS, &space);
+      LimitAddressSpace(size_t{1} << 30);
       CPicturePrefetch prefetch;
       prefetch.Start(Shared(), {setting});
       prefetch.Finish();

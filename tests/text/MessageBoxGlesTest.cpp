@@ -16,15 +16,7 @@ constexpr uint32_t TEXT_COLOR = 0xFFFF00;
 // The scene's quadrants: top left, top right, bottom left, bottom right.
 constexpr uint32_t QUADRANTS[4] = {0xC03030, 0x30C0C0, 0x8030C0, 0xC0C0C0};
 
-// The 8-bit channels of a 5-6-5 pixel and of a colour, compared with one step of slack.
-bool Near565(uint16_t pixel, uint32_t rgb) {
-  const int red = pixel >> 11, green = (pixel >> 5) & 0x3F, blue = pixel & 0x1F;
-  auto near = [](int a, int b) { return a - b <= 1 && b - a <= 1; };
-  return near(red, static_cast<int>((rgb >> 16) & 0xFF) * 31 / 255) &&
-         near(green, static_cast<int>((rgb >> 8) & 0xFF) * 63 / 255) &&
-         near(blue, static_cast<int>(rgb & 0xFF) * 31 / 255);
-}
-
+// Two 5-6-5 pixels, compared with one step of slack in each channel.
 bool Near565(uint16_t pixel, uint16_t expected) {
   const int dr = (pixel >> 11) - (expected >> 11);
   const int dg = ((pixel >> 5) & 0x3F) - ((expected >> 5) & 0x3F);
@@ -51,22 +43,11 @@ class MessageBoxGlesTest : public GlesTest {
   // One untextured screen quad per quadrant.
   void MakeScene() {
     const float halfW = SCREEN_WIDTH / 2.0f, halfH = SCREEN_HEIGHT / 2.0f;
-    const VECTOR3D normal(0, 0, 0);
     for (uint32_t q = 0; q < 4; q++) {
-      C3DObject* const quad =
-          Engine()->Create3DObject(0x1010, RENDER_STATE_BLOCK | RENDER_NO_TEXTURE);
-      ASSERT_NE(quad, nullptr);
       const float x0 = (q & 1) * halfW, y0 = (q >> 1) * halfH;
-      const uint32_t color = 0xFF000000 | QUADRANTS[q];
-      quad->InitConstruct(1, 4, 4);
-      quad->BeginConstruct();
-      quad->SetIndexIncrementaly();
-      quad->SetVertex(0, VECTOR3D(x0, y0, 0), color, VECTOR2D(0, 0), normal, 0);
-      quad->SetVertex(1, VECTOR3D(x0 + halfW, y0, 0), color, VECTOR2D(1, 0), normal, 0);
-      quad->SetVertex(2, VECTOR3D(x0, y0 + halfH, 0), color, VECTOR2D(0, 1), normal, 0);
-      quad->SetVertex(3, VECTOR3D(x0 + halfW, y0 + halfH, 0), color, VECTOR2D(1, 1), normal, 0);
-      quad->SetSubObjParsingEx(0, 0, 4, 0, 4, 2, PRIMITIVE_TRIANGLE_STRIP, CULL_CW, SUBOBJ_ALL);
-      quad->EndConstruct(true);
+      C3DObject* const quad = MakeQuad(RENDER_STATE_BLOCK | RENDER_NO_TEXTURE, x0, y0, x0 + halfW,
+                                       y0 + halfH, 0xFF000000 | QUADRANTS[q]);
+      ASSERT_NE(quad, nullptr);
       m_scene.push_back(quad);
     }
   }
@@ -96,8 +77,8 @@ TEST_F(MessageBoxGlesTest, OpenBoxShowsItsTextsOverTheCapturedScene) {
   }));
   const std::vector<uint16_t> scene(m_screen->GetPixels(),
                                     m_screen->GetPixels() + SCREEN_WIDTH * SCREEN_HEIGHT);
-  ASSERT_TRUE(Near565(scene[10 * SCREEN_WIDTH + 10], QUADRANTS[0]));
-  ASSERT_TRUE(Near565(scene[470 * SCREEN_WIDTH + 310], QUADRANTS[3]));
+  ASSERT_TRUE(Shows(scene[10 * SCREEN_WIDTH + 10], QUADRANTS[0]));
+  ASSERT_TRUE(Shows(scene[470 * SCREEN_WIDTH + 310], QUADRANTS[3]));
 
   MessageProbe box(Shared());
   ASSERT_EQ(box.Load(textures), RESULT_OK);
@@ -125,12 +106,12 @@ TEST_F(MessageBoxGlesTest, OpenBoxShowsItsTextsOverTheCapturedScene) {
       const bool inside = x > x0 && x < x1 && y > y0 && y < y1;
       if (!inside) {
         backdropWrong += !Near565(pixel, scene[y * SCREEN_WIDTH + x]);
-        textOutside += Near565(pixel, TEXT_COLOR);
+        textOutside += Shows(pixel, TEXT_COLOR) ? 1u : 0u;
         continue;
       }
-      frame += Near565(pixel, FRAME_COLOR);
-      button += Near565(pixel, BUTTON_COLOR);
-      text += Near565(pixel, TEXT_COLOR);
+      frame += Shows(pixel, FRAME_COLOR) ? 1u : 0u;
+      button += Shows(pixel, BUTTON_COLOR) ? 1u : 0u;
+      text += Shows(pixel, TEXT_COLOR) ? 1u : 0u;
     }
   }
   EXPECT_EQ(backdropWrong, 0u);
@@ -142,8 +123,8 @@ TEST_F(MessageBoxGlesTest, OpenBoxShowsItsTextsOverTheCapturedScene) {
   uint32_t leftText = 0;
   for (int32_t y = y0; y < y1; y++) {
     for (int32_t x = x0 + 1; x < SCREEN_WIDTH / 2 - 10; x++) {
-      leftText += Near565(m_screen->GetPixel(static_cast<uint16_t>(x), static_cast<uint16_t>(y)),
-                          TEXT_COLOR);
+      const uint16_t pixel = m_screen->GetPixel(static_cast<uint16_t>(x), static_cast<uint16_t>(y));
+      leftText += Shows(pixel, TEXT_COLOR) ? 1u : 0u;
     }
   }
   EXPECT_GT(leftText, 20u);

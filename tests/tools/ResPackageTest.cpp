@@ -74,7 +74,7 @@ TEST(ResPackage, RefusesNamesTheLookupCouldNotReach) {
 
 TEST(ResPackage, ReadRefusesDamagedPackages) {
   TempDir dir;
-  const std::string good = std::string("\x02\x00\x00\x00\x03\x00\x00\x00", 8) + "a.m_iBlue" + "xy";
+  const std::string good = std::string("\x02\x00\x00\x00\x03\x00\x00\x00", 8) + "a.b" + "xy";
   const std::string damaged[] = {
       good.substr(0, good.size() - 1),                                       // data cut short
       good.substr(0, 10),                                                    // name cut short
