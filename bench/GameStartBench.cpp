@@ -31,10 +31,10 @@
 #include "engine3d/ScreenBuffer.h"
 #include "engine3d/gles/EglSetup.h"
 #include "foundation/CUtilsParametersStatic.h"
-#include "foundation/Clock.h"
 #include "foundation/EmbeddedSettings.h"
 #include "foundation/ResPacker.h"
 #include "game/CBrivantaWorld.h"
+#include "host/platform/CVirtualClock.h"
 
 namespace {
 
@@ -42,19 +42,6 @@ constexpr int REPETITIONS = 15;
 constexpr double MS = 1.0e3;
 constexpr char SHOT_NAME[] = "shot.png";
 constexpr char SHADER_CACHE_SWITCH[] = "MESA_SHADER_CACHE_DISABLE";
-
-// ---- The headless runner's clock: 1000 s at the start, then whole ticks of 1/30 s ----
-
-constexpr uint32_t CLOCK_START_SECONDS = 1000;
-constexpr uint64_t TICKS_PER_SECOND = 30;
-constexpr uint64_t MICROSECONDS = 1000000;
-uint64_t g_qwTicks = 0;
-
-CLOCK_TIME RunnerClock() {
-  const uint64_t elapsed = g_qwTicks * MICROSECONDS / TICKS_PER_SECOND;
-  return CLOCK_TIME{static_cast<uint32_t>(CLOCK_START_SECONDS + elapsed / MICROSECONDS),
-                    static_cast<uint32_t>(elapsed % MICROSECONDS)};
-}
 
 // ---- The game's start in this process ----
 
@@ -112,8 +99,7 @@ class CFrameRecorder : public CGameStages {
 bool RunGameStart(CGameStages* stages, std::vector<uint16_t>* frame, std::string* error) {
   const CTempFolder folder;
   const std::string log = folder.PathOf("log.txt");
-  g_qwTicks = 0;
-  eSetClock(RunnerClock);
+  CVirtualClock::Install();
   eSetRenderListener(stages);
   stages->m_dCpuBegin = eBenchProcessorSeconds();
   stages->m_dBegin = eBenchSeconds();
@@ -133,7 +119,7 @@ bool RunGameStart(CGameStages* stages, std::vector<uint16_t>* frame, std::string
                           ORIENTATION_PORTRAIT, false, DEVICE_ID_OPENGLES, "") >= 0;
   }
   stages->m_dLoaded = eBenchSeconds();
-  g_qwTicks = 1;
+  CVirtualClock::Advance();
   started = started && world->RenderOneStep() >= 0;
   stages->m_dFrame = eBenchSeconds();
   stages->m_dCpuFrame = eBenchProcessorSeconds();
@@ -141,7 +127,7 @@ bool RunGameStart(CGameStages* stages, std::vector<uint16_t>* frame, std::string
   const uint16_t* const pixels = screen ? screen->GetPixels() : nullptr;
   if (started) frame->assign(pixels, pixels + size_t{SCREEN_WIDTH} * SCREEN_HEIGHT);
   world->Unload();
-  eSetClock(nullptr);
+  CVirtualClock::Uninstall();
   if (!started) *error = "the game did not start";
   return started;
 }
