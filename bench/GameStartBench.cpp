@@ -358,13 +358,7 @@ class CFigures {
   bool AllGood() const {
     bool good = true;
     const auto check = [this, &good](const char* name) {
-      if (!m_reporter.Ran(name)) return;
-      const std::string failure = m_reporter.Failure(name);
-      double median = 0.0;
-      if (failure.empty() && m_reporter.GoodMedian(name, &median)) return;
-      fprintf(stderr, "FAILED %s: %s\n", name,
-              failure.empty() ? "no median (it needs two repetitions or more)" : failure.c_str());
-      good = false;
+      good = m_reporter.ReportFailure(name, "no median (it needs two repetitions or more)") && good;
     };
     check("BM_BareEglStart");
     for (const START_KIND& kind : STARTS) {

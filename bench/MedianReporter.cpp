@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+
 CMedianReporter::CMedianReporter()
     : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
 
@@ -59,4 +61,12 @@ bool CMedianReporter::CounterMedian(const char* name, const char* counter, doubl
   if (found == counters->second.end()) return false;
   *median = found->second.value;
   return true;
+}
+
+bool CMedianReporter::ReportFailure(const char* name, const char* noMedian) const {
+  double median = 0.0;
+  if (!Ran(name) || GoodMedian(name, &median)) return true;
+  const std::string failure = Failure(name);
+  fprintf(stderr, "FAILED %s: %s\n", name, failure.empty() ? noMedian : failure.c_str());
+  return false;
 }
