@@ -37,9 +37,8 @@ void CMedianReporter::ReportRuns(const std::vector<Run>& runs) {
 }
 
 double CMedianReporter::Median(const char* name) const {
-  if (m_failures.count(name) != 0) return 0.0;
-  const auto found = m_medians.find(name);
-  return found == m_medians.end() ? 0.0 : found->second;
+  double median = 0.0;
+  return GoodMedian(name, &median) ? median : 0.0;
 }
 
 std::string CMedianReporter::Failure(const char* name) const {
