@@ -11,16 +11,13 @@
 #include <thread>
 
 #include "bench/BenchClock.h"
+#include "foundation/LittleEndian.h"
 
 namespace {
 
 constexpr long MAX_WORKERS = 8;
 constexpr size_t ENTRY_HEADER = 8;
 constexpr EGLint MAX_CONFIGS = 64;
-
-uint32_t ReadLittle32(const uint8_t* bytes) {
-  return bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<uint32_t>(bytes[3]) << 24;
-}
 
 // As many workers as the game starts: one per other processor, at least one, at most eight.
 long WorkerCount() {
@@ -181,8 +178,8 @@ bool CBareStart::ReadPackage(const char* path) {
   m_pictures.clear();
   for (size_t at = 0; at < m_package.size();) {
     if (m_package.size() - at < ENTRY_HEADER) return Fail("the package ends inside a header");
-    const uint32_t size = ReadLittle32(&m_package[at]);
-    const uint32_t length = ReadLittle32(&m_package[at + 4]);
+    const uint32_t size = LeReadU32(&m_package[at]);
+    const uint32_t length = LeReadU32(&m_package[at + 4]);
     at += ENTRY_HEADER;
     if (length > m_package.size() - at || size > m_package.size() - at - length)
       return Fail("the package ends inside an entry");
