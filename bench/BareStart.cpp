@@ -11,16 +11,13 @@
 #include <thread>
 
 #include "bench/BenchClock.h"
+#include "foundation/LittleEndian.h"
 
 namespace {
 
 constexpr long MAX_WORKERS = 8;
 constexpr size_t ENTRY_HEADER = 8;
 constexpr EGLint MAX_CONFIGS = 64;
-
-uint32_t ReadLittle32(const uint8_t* bytes) {
-  return bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<uint32_t>(bytes[3]) << 24;
-}
 
 // As many workers as the game starts: one per other processor, at least one, at most eight.
 long WorkerCount() {
@@ -44,8 +41,7 @@ void ReadPngBytes(png_structp png, png_bytep out, png_size_t length) {
 }
 
 // Lays out the picture's pixels for width x height x channels, rows from the bottom up.
-template <typename PICTURE>
-void PlaceRows(PICTURE* picture, uint32_t width, uint32_t height, uint32_t channels) {
+void PlaceRows(BARE_PICTURE* picture, uint32_t width, uint32_t height, uint32_t channels) {
   picture->m_wWidth = static_cast<uint16_t>(width);
   picture->m_wHeight = static_cast<uint16_t>(height);
   picture->m_dwChannels = channels;
@@ -57,8 +53,7 @@ void PlaceRows(PICTURE* picture, uint32_t width, uint32_t height, uint32_t chann
 }
 
 // Every channel as 8 bits: palettes and small grays expanded, transparency as alpha.
-template <typename PICTURE>
-bool ReadPng(png_structp png, png_infop info, PICTURE* picture, MEMORY_INPUT* input) {
+bool ReadPng(png_structp png, png_infop info, BARE_PICTURE* picture, MEMORY_INPUT* input) {
   if (setjmp(png_jmpbuf(png)) != 0) return false;
   png_set_read_fn(png, input, ReadPngBytes);
   png_read_info(png, info);
@@ -73,8 +68,7 @@ bool ReadPng(png_structp png, png_infop info, PICTURE* picture, MEMORY_INPUT* in
   return true;
 }
 
-template <typename PICTURE>
-bool DecodePng(PICTURE* picture) {
+bool DecodePng(BARE_PICTURE* picture) {
   MEMORY_INPUT input{picture->m_pData, picture->m_size, 0};
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -92,8 +86,7 @@ void LeaveJpeg(j_common_ptr info) {
   longjmp(reinterpret_cast<JPEG_FAILURE*>(info->err)->m_jump, 1);
 }
 
-template <typename PICTURE>
-bool ReadJpeg(jpeg_decompress_struct* info, JPEG_FAILURE* failure, PICTURE* picture) {
+bool ReadJpeg(jpeg_decompress_struct* info, JPEG_FAILURE* failure, BARE_PICTURE* picture) {
   if (setjmp(failure->m_jump) != 0) return false;
   jpeg_mem_src(info, picture->m_pData, static_cast<unsigned long>(picture->m_size));
   if (jpeg_read_header(info, TRUE) != JPEG_HEADER_OK) return false;
@@ -108,8 +101,7 @@ bool ReadJpeg(jpeg_decompress_struct* info, JPEG_FAILURE* failure, PICTURE* pict
   return true;
 }
 
-template <typename PICTURE>
-bool DecodeJpeg(PICTURE* picture) {
+bool DecodeJpeg(BARE_PICTURE* picture) {
   jpeg_decompress_struct info;
   JPEG_FAILURE failure;
   info.err = jpeg_std_error(&failure.m_manager);
@@ -120,8 +112,7 @@ bool DecodeJpeg(PICTURE* picture) {
   return decoded;
 }
 
-template <typename PICTURE>
-bool Decode(PICTURE* picture) {
+bool Decode(BARE_PICTURE* picture) {
   static const uint8_t PNG_MARK[] = {0x89, 'P', 'N', 'G'};
   static const uint8_t JPEG_MARK[] = {0xFF, 0xD8};
   if (picture->m_size >= sizeof(PNG_MARK) && memcmp(picture->m_pData, PNG_MARK, 4) == 0)
@@ -157,7 +148,7 @@ bool CBareStart::Run(const char* package, const RECORDED_FRAME& frame, BARE_STAR
   for (std::thread& worker : workers) worker.join();
   times->m_dDecoded = eBenchSeconds();
   if (!started) return false;
-  for (const PICTURE& picture : m_pictures) {
+  for (const BARE_PICTURE& picture : m_pictures) {
     if (!picture.m_bDecoded) return Fail("the picture " + picture.m_name + " did not decode");
   }
   if (!Upload(frame)) return false;
@@ -181,12 +172,12 @@ bool CBareStart::ReadPackage(const char* path) {
   m_pictures.clear();
   for (size_t at = 0; at < m_package.size();) {
     if (m_package.size() - at < ENTRY_HEADER) return Fail("the package ends inside a header");
-    const uint32_t size = ReadLittle32(&m_package[at]);
-    const uint32_t length = ReadLittle32(&m_package[at + 4]);
+    const uint32_t size = LeReadU32(&m_package[at]);
+    const uint32_t length = LeReadU32(&m_package[at + 4]);
     at += ENTRY_HEADER;
     if (length > m_package.size() - at || size > m_package.size() - at - length)
       return Fail("the package ends inside an entry");
-    PICTURE picture{std::string(reinterpret_cast<const char*>(&m_package[at]), length),
+    BARE_PICTURE picture{std::string(reinterpret_cast<const char*>(&m_package[at]), length),
                     &m_package[at + length], size, 0, 0, 0, {}, {}, false};
     m_pictures.push_back(std::move(picture));
     at += length + size;
@@ -244,8 +235,8 @@ bool CBareStart::UploadOne(const RECORDED_TEXTURE& texture) {
   const uint8_t* pixels = texture.m_pixels.data();
   size_t bytes = texture.m_pixels.size();
   if (!texture.m_entry.empty()) {
-    const PICTURE* picture = nullptr;
-    for (const PICTURE& p : m_pictures) {
+    const BARE_PICTURE* picture = nullptr;
+    for (const BARE_PICTURE& p : m_pictures) {
       if (p.m_name == texture.m_entry) picture = &p;
     }
     if (!picture) return Fail("the package has no " + texture.m_entry);

@@ -32,6 +32,20 @@ struct BARE_START_TIMES {
   double m_dFrame;     // the frame drawn and read back
 };
 
+// A picture of the package, its compressed bytes in the package read, and its pixels once
+// decoded.
+struct BARE_PICTURE {
+  std::string m_name;
+  const uint8_t* m_pData;
+  size_t m_size;
+  uint16_t m_wWidth;
+  uint16_t m_wHeight;
+  uint32_t m_dwChannels;
+  std::vector<uint8_t> m_pixels;  // rows packed, the bottom row first
+  std::vector<uint8_t*> m_rows;   // the decoder's row pointers
+  bool m_bDecoded;
+};
+
 class CBareStart {
  public:
   CBareStart() = default;
@@ -49,18 +63,6 @@ class CBareStart {
   void Release();
 
  private:
-  struct PICTURE {
-    std::string m_name;
-    const uint8_t* m_pData;
-    size_t m_size;
-    uint16_t m_wWidth;
-    uint16_t m_wHeight;
-    uint32_t m_dwChannels;
-    std::vector<uint8_t> m_pixels;  // rows packed, the bottom row first
-    std::vector<uint8_t*> m_rows;   // the decoder's row pointers
-    bool m_bDecoded;
-  };
-
   bool ReadPackage(const char* path);
   void DecodePictures();
   bool StartEgl();
@@ -70,7 +72,7 @@ class CBareStart {
   bool Fail(const std::string& error);
 
   std::vector<uint8_t> m_package;
-  std::vector<PICTURE> m_pictures;
+  std::vector<BARE_PICTURE> m_pictures;
   std::atomic<size_t> m_nextPicture{0};  // the next picture a worker takes
   EGLDisplay m_display = EGL_NO_DISPLAY;
   EGLContext m_context = EGL_NO_CONTEXT;

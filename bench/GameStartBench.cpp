@@ -31,10 +31,10 @@
 #include "engine3d/ScreenBuffer.h"
 #include "engine3d/gles/EglSetup.h"
 #include "foundation/CUtilsParametersStatic.h"
-#include "foundation/Clock.h"
 #include "foundation/EmbeddedSettings.h"
 #include "foundation/ResPacker.h"
 #include "game/CBrivantaWorld.h"
+#include "host/platform/CVirtualClock.h"
 
 namespace {
 
@@ -42,19 +42,6 @@ constexpr int REPETITIONS = 15;
 constexpr double MS = 1.0e3;
 constexpr char SHOT_NAME[] = "shot.png";
 constexpr char SHADER_CACHE_SWITCH[] = "MESA_SHADER_CACHE_DISABLE";
-
-// ---- The headless runner's clock: 1000 s at the start, then whole ticks of 1/30 s ----
-
-constexpr uint32_t CLOCK_START_SECONDS = 1000;
-constexpr uint64_t TICKS_PER_SECOND = 30;
-constexpr uint64_t MICROSECONDS = 1000000;
-uint64_t g_qwTicks = 0;
-
-CLOCK_TIME RunnerClock() {
-  const uint64_t elapsed = g_qwTicks * MICROSECONDS / TICKS_PER_SECOND;
-  return CLOCK_TIME{static_cast<uint32_t>(CLOCK_START_SECONDS + elapsed / MICROSECONDS),
-                    static_cast<uint32_t>(elapsed % MICROSECONDS)};
-}
 
 // ---- The game's start in this process ----
 
@@ -112,8 +99,7 @@ class CFrameRecorder : public CGameStages {
 bool RunGameStart(CGameStages* stages, std::vector<uint16_t>* frame, std::string* error) {
   const CTempFolder folder;
   const std::string log = folder.PathOf("log.txt");
-  g_qwTicks = 0;
-  eSetClock(RunnerClock);
+  CVirtualClock::Install();
   eSetRenderListener(stages);
   stages->m_dCpuBegin = eBenchProcessorSeconds();
   stages->m_dBegin = eBenchSeconds();
@@ -133,7 +119,7 @@ bool RunGameStart(CGameStages* stages, std::vector<uint16_t>* frame, std::string
                           ORIENTATION_PORTRAIT, false, DEVICE_ID_OPENGLES, "") >= 0;
   }
   stages->m_dLoaded = eBenchSeconds();
-  g_qwTicks = 1;
+  CVirtualClock::Advance();
   started = started && world->RenderOneStep() >= 0;
   stages->m_dFrame = eBenchSeconds();
   stages->m_dCpuFrame = eBenchProcessorSeconds();
@@ -141,7 +127,7 @@ bool RunGameStart(CGameStages* stages, std::vector<uint16_t>* frame, std::string
   const uint16_t* const pixels = screen ? screen->GetPixels() : nullptr;
   if (started) frame->assign(pixels, pixels + size_t{SCREEN_WIDTH} * SCREEN_HEIGHT);
   world->Unload();
-  eSetClock(nullptr);
+  CVirtualClock::Uninstall();
   if (!started) *error = "the game did not start";
   return started;
 }
@@ -190,25 +176,32 @@ std::string ShaderCacheEntry(bool cached) {
   return std::string(SHADER_CACHE_SWITCH) + (cached ? "=false" : "=true");
 }
 
-// Runs the benchmark's starts, one an iteration, each timed by start (which fills the
-// counters and answers the time to the first frame, or an error); the first error ends the run.
-// A start that is checked against the recording cannot run without it.
-template <typename START>
-void TimeStarts(benchmark::State& state, bool checked, START start) {
-  if (checked && !Recording().m_error.empty())
-    return state.SkipWithError(Recording().m_error.c_str());
-  for (auto _ : state) {
-    std::string error;
-    const double seconds = start(state, &error);
-    if (!error.empty()) {
-      state.SkipWithError(error.c_str());
-      break;
+// One start: it fills the benchmark's counters and answers the time to the first frame, or
+// sets error. cached says whether Mesa's shader cache is on, for a program's start.
+using PFN_START = double (*)(benchmark::State& state, bool cached, std::string* error);
+
+// Runs the benchmark's starts, one an iteration, each timed by start, with Mesa's shader cache
+// on or off; the first error ends the run. A start that is checked against the recording
+// cannot run without it.
+void TimeStarts(benchmark::State& state, PFN_START start, bool cached, bool checked) {
+  SetShaderCache(cached);
+  if (checked && !Recording().m_error.empty()) {
+    state.SkipWithError(Recording().m_error.c_str());
+  } else {
+    for (auto _ : state) {
+      std::string error;
+      const double seconds = start(state, cached, &error);
+      if (!error.empty()) {
+        state.SkipWithError(error.c_str());
+        break;
+      }
+      state.SetIterationTime(seconds);
     }
-    state.SetIterationTime(seconds);
   }
+  SetShaderCache(true);
 }
 
-double BareEglStart(benchmark::State&, std::string* error) {
+double BareEglStart(benchmark::State&, bool, std::string* error) {
   const double begin = eBenchSeconds();
   const EGLDisplay display = eGetRendererDisplay();
   EGLConfig config = nullptr;
@@ -234,7 +227,7 @@ double BareEglStart(benchmark::State&, std::string* error) {
   return seconds;
 }
 
-double GameStart(benchmark::State& state, std::string* error) {
+double GameStart(benchmark::State& state, bool, std::string* error) {
   CGameStages stages;
   std::vector<uint16_t> frame;
   if (!RunGameStart(&stages, &frame, error)) return 0.0;
@@ -251,7 +244,7 @@ double GameStart(benchmark::State& state, std::string* error) {
   return stages.m_dFrame - stages.m_dBegin;
 }
 
-double BareStart(benchmark::State& state, std::string* error) {
+double BareStart(benchmark::State& state, bool, std::string* error) {
   CBareStart start;
   BARE_START_TIMES times{};
   const double cpu = eBenchProcessorSeconds();
@@ -304,47 +297,37 @@ double ProcessStart(benchmark::State& state, bool game, bool cached, std::string
   return times.m_dShown;
 }
 
+double GameProgram(benchmark::State& state, bool cached, std::string* error) {
+  return ProcessStart(state, true, cached, error);
+}
+
+double BareProgram(benchmark::State& state, bool cached, std::string* error) {
+  return ProcessStart(state, false, cached, error);
+}
+
 // The benchmarks by name, each with and without Mesa's shader cache but the bare EGL start.
 struct START_KIND {
   const char* m_pszName;
   const char* m_pszUncached;
-  double (*m_pfnStart)(benchmark::State&, bool cached, std::string* error);
+  PFN_START m_pfnStart;
 };
 
 const START_KIND STARTS[] = {
-    {"BM_GameStart", "BM_GameStartNoShaderCache",
-     [](benchmark::State& s, bool, std::string* e) { return GameStart(s, e); }},
-    {"BM_BareStart", "BM_BareStartNoShaderCache",
-     [](benchmark::State& s, bool, std::string* e) { return BareStart(s, e); }},
-    {"BM_GameProgram", "BM_GameProgramNoShaderCache",
-     [](benchmark::State& s, bool cached, std::string* e) {
-       return ProcessStart(s, true, cached, e);
-     }},
-    {"BM_BareProgram", "BM_BareProgramNoShaderCache",
-     [](benchmark::State& s, bool cached, std::string* e) {
-       return ProcessStart(s, false, cached, e);
-     }},
+    {"BM_GameStart", "BM_GameStartNoShaderCache", GameStart},
+    {"BM_BareStart", "BM_BareStartNoShaderCache", BareStart},
+    {"BM_GameProgram", "BM_GameProgramNoShaderCache", GameProgram},
+    {"BM_BareProgram", "BM_BareProgramNoShaderCache", BareProgram},
 };
 
-void Register(const char* name, double (*start)(benchmark::State&, bool, std::string*),
-              bool cached, bool checked) {
-  const auto run = [start, cached, checked](benchmark::State& state) {
-    SetShaderCache(cached);
-    TimeStarts(state, checked, [start, cached](benchmark::State& s, std::string* error) {
-      return start(s, cached, error);
-    });
-    SetShaderCache(true);
-  };
-  benchmark::RegisterBenchmark(name, run)
+void Register(const char* name, PFN_START start, bool cached, bool checked) {
+  benchmark::RegisterBenchmark(name, TimeStarts, start, cached, checked)
       ->Unit(benchmark::kMillisecond)
       ->Iterations(1)
       ->UseManualTime();
 }
 
 void RegisterAll() {
-  Register("BM_BareEglStart",
-           [](benchmark::State& s, bool, std::string* e) { return BareEglStart(s, e); }, true,
-           false);
+  Register("BM_BareEglStart", BareEglStart, true, false);
   for (const START_KIND& kind : STARTS) {
     Register(kind.m_pszName, kind.m_pfnStart, true, true);
     Register(kind.m_pszUncached, kind.m_pfnStart, false, true);
@@ -372,13 +355,7 @@ class CFigures {
   bool AllGood() const {
     bool good = true;
     const auto check = [this, &good](const char* name) {
-      if (!m_reporter.Ran(name)) return;
-      const std::string failure = m_reporter.Failure(name);
-      double median = 0.0;
-      if (failure.empty() && m_reporter.GoodMedian(name, &median)) return;
-      fprintf(stderr, "FAILED %s: %s\n", name,
-              failure.empty() ? "no median (it needs two repetitions or more)" : failure.c_str());
-      good = false;
+      good = m_reporter.ReportFailure(name, "no median (it needs two repetitions or more)") && good;
     };
     check("BM_BareEglStart");
     for (const START_KIND& kind : STARTS) {

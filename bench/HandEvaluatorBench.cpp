@@ -88,15 +88,11 @@ bool PrintFigures(const CMedianReporter& reporter) {
   double real = 0.0;
   double standIn = 0.0;
   bool good = true;
-  for (const char* name : {"BM_AllHands", "BM_AllHandsStandIn"}) {
-    double median = 0.0;
-    if (!reporter.Ran(name) || reporter.GoodMedian(name, &median)) continue;
-    const std::string failure = reporter.Failure(name);
-    fprintf(stderr, "FAILED %s: %s\n", name, failure.empty() ? "no median" : failure.c_str());
-    good = false;
-  }
+  for (const char* name : {"BM_AllHands", "BM_AllHandsStandIn"})
+    good = reporter.ReportFailure(name, "no median") && good;
   const double perHand = 1.0e6 / HAND_COUNT;
-  if (reporter.GoodMedian("BM_AllHands", &real)) {
+  const bool evaluated = reporter.GoodMedian("BM_AllHands", &real);
+  if (evaluated) {
     printf("median of all %u hands, evaluated: %9.3f ms (%.1f ns a hand)\n", HAND_COUNT, real,
            real * perHand);
     for (uint8_t rank = STRING_NOTHING; rank <= STRING_JACKS_OR_BETTER; rank++) {
@@ -108,7 +104,7 @@ bool PrintFigures(const CMedianReporter& reporter) {
   if (reporter.GoodMedian("BM_AllHandsStandIn", &standIn))
     printf("median of all %u hands, stand-in:  %9.3f ms (%.1f ns a hand)\n", HAND_COUNT, standIn,
            standIn * perHand);
-  if (reporter.GoodMedian("BM_AllHands", &real) && standIn > 0.0) {
+  if (evaluated && standIn > 0.0) {
     printf("the evaluator's own cost:          %9.3f ms (%.1f ns a hand)\n", real - standIn,
            (real - standIn) * perHand);
     printf("ratio (evaluated / stand-in): %.2f\n", real / standIn);

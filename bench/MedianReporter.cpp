@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+
 CMedianReporter::CMedianReporter()
     : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
 
@@ -35,9 +37,8 @@ void CMedianReporter::ReportRuns(const std::vector<Run>& runs) {
 }
 
 double CMedianReporter::Median(const char* name) const {
-  if (m_failures.count(name) != 0) return 0.0;
-  const auto found = m_medians.find(name);
-  return found == m_medians.end() ? 0.0 : found->second;
+  double median = 0.0;
+  return GoodMedian(name, &median) ? median : 0.0;
 }
 
 std::string CMedianReporter::Failure(const char* name) const {
@@ -59,4 +60,12 @@ bool CMedianReporter::CounterMedian(const char* name, const char* counter, doubl
   if (found == counters->second.end()) return false;
   *median = found->second.value;
   return true;
+}
+
+bool CMedianReporter::ReportFailure(const char* name, const char* noMedian) const {
+  double median = 0.0;
+  if (!Ran(name) || GoodMedian(name, &median)) return true;
+  const std::string failure = Failure(name);
+  fprintf(stderr, "FAILED %s: %s\n", name, failure.empty() ? noMedian : failure.c_str());
+  return false;
 }

@@ -35,6 +35,9 @@ class CMedianReporter : public benchmark::ConsoleReporter {
   // The median of one of the benchmark's counters, when the benchmark ran, no run of it
   // failed and it has the median; else false.
   bool CounterMedian(const char* name, const char* counter, double* median) const;
+  // Names on stderr the benchmark when it ran and failed, with its error, or has no median,
+  // with noMedian; false then, else true.
+  bool ReportFailure(const char* name, const char* noMedian) const;
 
  private:
   std::map<std::string, double> m_medians;

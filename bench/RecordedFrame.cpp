@@ -127,12 +127,6 @@ void SetEnabled(GLenum capability, bool enabled) {
   }
 }
 
-// The recorded draws share one layout of vertex: position (3 floats), colour (4 bytes),
-// texture coordinates (2 floats).
-constexpr GLsizei STRIDE = 24;
-constexpr size_t COLOR_OFFSET = 12;
-constexpr size_t TEXTURE_OFFSET = 16;
-
 }  // namespace
 
 GLenum eUploadFormat(const RECORDED_TEXTURE& texture) {
@@ -181,9 +175,9 @@ void eDrawRecorded(const std::vector<RECORDED_DRAW>& draws, const std::vector<GL
     glBindTexture(GL_TEXTURE_2D, renamed ? (*names)[draw.m_texture] : draw.m_texture);
     glLoadMatrixf(draw.m_modelView);
     const uint8_t* const vertices = draw.m_vertices.data();
-    glVertexPointer(3, GL_FLOAT, STRIDE, vertices);
-    glColorPointer(4, GL_UNSIGNED_BYTE, STRIDE, vertices + COLOR_OFFSET);
-    glTexCoordPointer(2, GL_FLOAT, STRIDE, vertices + TEXTURE_OFFSET);
+    glVertexPointer(3, GL_FLOAT, RECORDED_VERTEX_STRIDE, vertices);
+    glColorPointer(4, GL_UNSIGNED_BYTE, RECORDED_VERTEX_STRIDE, vertices + RECORDED_COLOR_OFFSET);
+    glTexCoordPointer(2, GL_FLOAT, RECORDED_VERTEX_STRIDE, vertices + RECORDED_TEXTURE_OFFSET);
     glDrawElements(draw.m_mode, static_cast<GLsizei>(draw.m_indices.size()), GL_UNSIGNED_SHORT,
                    draw.m_indices.data());
   }

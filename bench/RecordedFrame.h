@@ -5,9 +5,16 @@
 
 #include <GLES/gl.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+// The one layout of vertex of the recorded draws (the screen object's): position (3 floats),
+// colour (4 bytes), texture coordinates (2 floats).
+constexpr GLsizei RECORDED_VERTEX_STRIDE = 24;
+constexpr size_t RECORDED_COLOR_OFFSET = 12;
+constexpr size_t RECORDED_TEXTURE_OFFSET = 16;
 
 // One draw of the frame.
 struct RECORDED_DRAW {

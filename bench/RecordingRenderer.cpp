@@ -10,9 +10,6 @@
 
 namespace {
 
-// The screen object's vertex: position (3 floats), colour (4 bytes), texture coordinates.
-constexpr size_t SCREEN_STRIDE = 24;
-
 CRenderListener* g_pListener = nullptr;
 
 GLenum ModeOf(uint32_t primitiveType) {
@@ -72,7 +69,7 @@ class CRecordingScreenObject : public C3DObjectGLESScreen {
     GetSubObjParsing(subObject, &record);
     RECORDED_DRAW draw;
     draw.m_vertices.assign(m_pVertexBuffer,
-                           m_pVertexBuffer + size_t{m_dwNumVertex} * SCREEN_STRIDE);
+                           m_pVertexBuffer + size_t{m_dwNumVertex} * RECORDED_VERTEX_STRIDE);
     const uint16_t* const indices = static_cast<const uint16_t*>(GetIndexBuffer());
     draw.m_indices.assign(indices + record.m_dwIndexStart,
                           indices + record.m_dwIndexStart + record.m_dwNumIndex);

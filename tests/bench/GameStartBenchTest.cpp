@@ -15,9 +15,7 @@ namespace {
 ProgramResult RunBench(const std::string& filter,
                        const std::vector<std::string>& environment = {}) {
   ProgramRun run;
-  return run.Run({"--benchmark_filter=" + filter, "--benchmark_repetitions=2",
-                  "--benchmark_enable_random_interleaving=true"},
-                 environment);
+  return run.Run({"--benchmark_filter=" + filter, "--benchmark_repetitions=2"}, environment);
 }
 
 // The figures the benchmark prints after its table: lines ending in " ms" or holding a ratio.

@@ -7,9 +7,9 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
+#include "tests/fuzz/FuzzCheck.h"
 #include "tests/support/FakeEngineTest.h"
 #include "text/CVelmorFont.h"
 
@@ -20,11 +20,7 @@ constexpr float U_SHIFT = 0.005f;
 constexpr float TEXT_SIZE = 12.0f;
 constexpr float LINE_HEIGHT = 14.0f;
 
-void Check(bool ok, const char* what) {
-  if (ok) return;
-  fprintf(stderr, "font: %s\n", what);
-  __builtin_trap();
-}
+constexpr char TARGET[] = "font";
 
 // The font with its glyph table in view.
 class CProbeFont : public CVelmorFont {
@@ -55,8 +51,10 @@ bool Inside(float value, float low, float high) { return value >= low && value <
 void CheckGlyphs(const CProbeFont& font) {
   for (uint32_t code = 0; code < FONT_GLYPH_COUNT; code++) {
     const VECTOR4D& g = font.Glyph(code);
-    Check(Inside(g.x, -U_SHIFT, 1.0f) && Inside(g.z, g.x, 1.0f), "a glyph across the atlas");
-    Check(Inside(g.y, 0.0f, 1.0f) && Inside(g.w, 0.0f, g.y), "a glyph below or above the atlas");
+    FuzzCheck(TARGET, Inside(g.x, -U_SHIFT, 1.0f) && Inside(g.z, g.x, 1.0f),
+              "a glyph across the atlas");
+    FuzzCheck(TARGET, Inside(g.y, 0.0f, 1.0f) && Inside(g.w, 0.0f, g.y),
+              "a glyph below or above the atlas");
   }
 }
 
@@ -64,13 +62,14 @@ void CheckText(CProbeFont* font) {
   std::string text;
   for (uint32_t code = 1; code < FONT_GLYPH_COUNT; code++) text += static_cast<char>(code);
   const VECTOR3D rect = font->CalculateRect(text.c_str(), TEXT_SIZE, LINE_HEIGHT);
-  Check(std::isfinite(rect.x) && rect.x >= 0.0f && std::isfinite(rect.y), "a text without size");
+  FuzzCheck(TARGET, std::isfinite(rect.x) && rect.x >= 0.0f && std::isfinite(rect.y),
+            "a text without size");
   const VECTOR3D at(10.0f, 20.0f, 0.0f);
   const VECTOR2D touch(100.0f, 100.0f);
   for (uint8_t flags : {uint8_t{0}, uint8_t{TEXT_FLAG_CENTER_X | TEXT_FLAG_ROTATE_90}}) {
     const VECTOR3D end = font->RenderText(text.c_str(), &at, flags, 0xFFFFFFFF, TEXT_SIZE,
                                           LINE_HEIGHT, &touch, nullptr, 0);
-    Check(std::isfinite(end.x) && std::isfinite(end.y), "a text drawn to nowhere");
+    FuzzCheck(TARGET, std::isfinite(end.x) && std::isfinite(end.y), "a text drawn to nowhere");
   }
 }
 
@@ -80,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   static FONT_BACK_END backEnd;
   CProbeFont font(backEnd.m_pShared);
-  Check(font.Load() >= 0, "no text mesh");
+  FuzzCheck(TARGET, font.Load() >= 0, "no text mesh");
   const uint8_t pixelSize = static_cast<uint8_t>(data[0] % PIXEL_SIZES);
   if (font.MakeFontTTFFromAddress("fuzz.ttf", data + 1, static_cast<uint32_t>(size - 1),
                                   pixelSize) >= 0) {

@@ -11,17 +11,14 @@
 #include <string>
 
 #include "host/HandOver.h"
+#include "tests/fuzz/FuzzCheck.h"
 #include "tests/fuzz/FuzzFolder.h"
 
 namespace {
 
 constexpr size_t MAX_DIGITS = 20;
 
-void Check(bool ok, const char* what) {
-  if (ok) return;
-  fprintf(stderr, "hand-over: %s\n", what);
-  __builtin_trap();
-}
+constexpr char TARGET[] = "hand-over";
 
 uintptr_t Expected(const uint8_t* data, size_t size) {
   if (size == 0 || size > MAX_DIGITS) return 0;
@@ -41,11 +38,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool written = fwrite(data, 1, size, file) == size;
   fclose(file);
   if (!written) return 0;
-  Check(iphone_get_hack(path.c_str()) == Expected(data, size), "another number read");
+  FuzzCheck(TARGET, iphone_get_hack(path.c_str()) == Expected(data, size), "another number read");
 
   uintptr_t value = 0;
   memcpy(&value, data, size < sizeof(value) ? size : sizeof(value));
   iphone_set_hack(path.c_str(), value);
-  Check(iphone_get_hack(path.c_str()) == value, "a number written reads back otherwise");
+  FuzzCheck(TARGET, iphone_get_hack(path.c_str()) == value,
+            "a number written reads back otherwise");
   return 0;
 }

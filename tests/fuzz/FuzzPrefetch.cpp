@@ -13,16 +13,13 @@
 #include "foundation/SharedInfos.h"
 #include "game/CPicturePrefetch.h"
 #include "game/TextureFromParam.h"
+#include "tests/fuzz/FuzzCheck.h"
 #include "tests/fuzz/FuzzPackage.h"
 #include "tests/game/ReadPicture.h"
 
 namespace {
 
-void Check(bool ok, const char* what) {
-  if (ok) return;
-  fprintf(stderr, "prefetch: %s\n", what);
-  __builtin_trap();
-}
+constexpr char TARGET[] = "prefetch";
 
 void CheckAsTheLoadingReadsIt(const CPicturePrefetch& prefetch, const PICTURE_SETTING& setting,
                               SHARED_INFOS* shared) {
@@ -30,14 +27,17 @@ void CheckAsTheLoadingReadsIt(const CPicturePrefetch& prefetch, const PICTURE_SE
   CReadPicture read;
   const bool loaded = LoadTextureFromParam(&read, 0, setting.m_pszSection, setting.m_pszKey,
                                            setting.m_pszDefault, nullptr, shared) >= 0;
-  Check((picture != nullptr) == loaded, "decoded where the loading does not, or the other way");
+  FuzzCheck(TARGET, (picture != nullptr) == loaded,
+            "decoded where the loading does not, or the other way");
   if (!picture) return;
-  Check(strcmp(picture->m_szEntry, read.m_szName) == 0, "another entry");
-  Check(picture->m_wWidth == read.m_wWidth && picture->m_wHeight == read.m_wHeight &&
-            picture->m_bBitsPerPixel == read.m_bBitsPerPixel,
-        "another size");
-  Check(memcmp(picture->m_pPixels.get(), read.m_pixels.data(), read.m_pixels.size()) == 0,
-        "other pixels");
+  FuzzCheck(TARGET, strcmp(picture->m_szEntry, read.m_szName) == 0, "another entry");
+  FuzzCheck(TARGET,
+            picture->m_wWidth == read.m_wWidth && picture->m_wHeight == read.m_wHeight &&
+                picture->m_bBitsPerPixel == read.m_bBitsPerPixel,
+            "another size");
+  FuzzCheck(TARGET,
+            memcmp(picture->m_pPixels.get(), read.m_pixels.data(), read.m_pixels.size()) == 0,
+            "other pixels");
 }
 
 }  // namespace
@@ -57,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CPicturePrefetch prefetch;
   prefetch.Start(shared, settings);
   prefetch.Finish();
-  for (const PICTURE_SETTING& setting : settings) CheckAsTheLoadingReadsIt(prefetch, setting, shared);
+  for (const PICTURE_SETTING& setting : settings)
+    CheckAsTheLoadingReadsIt(prefetch, setting, shared);
   prefetch.Clear();
   fclose(shared->m_resPacker.m_pFile);
   shared->m_resPacker.m_pFile = nullptr;

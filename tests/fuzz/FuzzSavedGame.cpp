@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -15,6 +14,7 @@
 #include "foundation/Random.h"
 #include "game/CBrivantaWorld.h"
 #include "game/PayTable.h"
+#include "tests/fuzz/FuzzCheck.h"
 #include "tests/fuzz/FuzzFolder.h"
 
 namespace {
@@ -23,11 +23,7 @@ constexpr uint8_t NO_OPTIONS = 0x80;
 constexpr uint8_t OPTIONS_LENGTH_MASK = 0x03;
 constexpr uint8_t LANGUAGE_BEFORE = LANGUAGE_ES;
 
-void Check(bool ok, const char* what) {
-  if (ok) return;
-  fprintf(stderr, "saved game: %s\n", what);
-  __builtin_trap();
-}
+constexpr char TARGET[] = "saved game";
 
 void WriteFile(const std::string& path, const uint8_t* data, size_t size) {
   std::ofstream(path, std::ios::binary | std::ios::trunc)
@@ -39,15 +35,18 @@ void WriteFile(const std::string& path, const uint8_t* data, size_t size) {
 void CheckDecoded(const SAVED_GAME& game, const uint8_t* bytes) {
   uint8_t again[SAVED_GAME_SIZE];
   EncodeSavedGame(game, again);
-  Check(memcmp(again, bytes, SAVED_GAME_SIZE) == 0, "a decoded game encodes otherwise");
-  Check(game.m_dwGameState < GAME_STATE_GAME_OVER, "a finished game was accepted");
-  Check(game.m_dwCredits <= MAX_CREDITS, "credits a pay could carry past 32 bits");
-  Check(game.m_dwGameState == GAME_STATE_RESULT || game.m_dwWin == 0, "a win before the result");
+  FuzzCheck(TARGET, memcmp(again, bytes, SAVED_GAME_SIZE) == 0, "a decoded game encodes otherwise");
+  FuzzCheck(TARGET, game.m_dwGameState < GAME_STATE_GAME_OVER, "a finished game was accepted");
+  FuzzCheck(TARGET, game.m_dwCredits <= MAX_CREDITS, "credits a pay could carry past 32 bits");
+  FuzzCheck(TARGET, game.m_dwGameState == GAME_STATE_RESULT || game.m_dwWin == 0,
+            "a win before the result");
   bool used[DECK_SIZE] = {};
   for (const SAVED_CARD& card : game.m_tabCard) {
-    Check(card.m_bValue < CARD_VALUES && card.m_bSuit < CARD_SUITS, "a card off the deck");
+    FuzzCheck(TARGET, card.m_bValue < CARD_VALUES && card.m_bSuit < CARD_SUITS,
+              "a card off the deck");
     bool& seen = used[CardIndex(card.m_bValue, card.m_bSuit)];
-    Check(!seen || game.m_dwGameState == GAME_STATE_BET, "a card twice in a dealt hand");
+    FuzzCheck(TARGET, !seen || game.m_dwGameState == GAME_STATE_BET,
+              "a card twice in a dealt hand");
     seen = true;
   }
 }
@@ -58,32 +57,36 @@ void CheckOptions(CBrivantaWorld* world, bool present, const uint8_t* options, s
   world->m_bLanguage = LANGUAGE_BEFORE;
   const bool read = world->LoadOptions() >= 0;
   const bool language = length > 0 && options[0] < LANGUAGE_COUNT;
-  Check(read == (present && (length == 0 || language)), "options read when they should not");
-  Check(world->m_bLanguage == (read && language ? options[0] : LANGUAGE_BEFORE),
-        "options gave another language");
+  FuzzCheck(TARGET, read == (present && (length == 0 || language)),
+            "options read when they should not");
+  FuzzCheck(TARGET, world->m_bLanguage == (read && language ? options[0] : LANGUAGE_BEFORE),
+            "options gave another language");
 }
 
 // A restored game is the decoded one (betting may deal at once), and saves into a file that
 // restores again.
 void CheckRestored(CBrivantaWorld* world, bool valid, const SAVED_GAME& game) {
-  Check((world->IsValidSavedGame() >= 0) == valid, "IsValidSavedGame and the decoder differ");
-  Check((world->LoadGame() >= 0) == valid, "LoadGame and the decoder differ");
+  FuzzCheck(TARGET, (world->IsValidSavedGame() >= 0) == valid,
+            "IsValidSavedGame and the decoder differ");
+  FuzzCheck(TARGET, (world->LoadGame() >= 0) == valid, "LoadGame and the decoder differ");
   if (!valid) return;
-  Check(world->m_dwCredits == game.m_dwCredits && world->m_dwBet == game.m_dwBet &&
-            world->m_dwWin == game.m_dwWin,
-        "restored credits, bet or win differ");
+  FuzzCheck(TARGET,
+            world->m_dwCredits == game.m_dwCredits && world->m_dwBet == game.m_dwBet &&
+                world->m_dwWin == game.m_dwWin,
+            "restored credits, bet or win differ");
   if (game.m_dwGameState != GAME_STATE_BET) {
-    Check(world->m_dwGameState == game.m_dwGameState, "restored state differs");
+    FuzzCheck(TARGET, world->m_dwGameState == game.m_dwGameState, "restored state differs");
     for (uint32_t i = 0; i < HAND_SIZE; i++) {
       const CARD_ITEM& card = world->m_tabCard[i];
-      Check(card.m_bValue == game.m_tabCard[i].m_bValue &&
-                card.m_bSuit == game.m_tabCard[i].m_bSuit &&
-                card.m_bHold == game.m_tabCard[i].m_bHold,
-            "restored card differs");
+      FuzzCheck(TARGET,
+                card.m_bValue == game.m_tabCard[i].m_bValue &&
+                    card.m_bSuit == game.m_tabCard[i].m_bSuit &&
+                    card.m_bHold == game.m_tabCard[i].m_bHold,
+                "restored card differs");
     }
   }
   world->SaveGame();
-  Check(world->IsValidSavedGame() >= 0, "a restored game saved a file that is refused");
+  FuzzCheck(TARGET, world->IsValidSavedGame() >= 0, "a restored game saved a file that is refused");
 }
 
 }  // namespace
@@ -109,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (valid) CheckDecoded(decoded, game);
 
   CBrivantaWorld world;
-  Check(world.SetDataFolder(folder.c_str()) >= 0, "no data folder");
+  FuzzCheck(TARGET, world.SetDataFolder(folder.c_str()) >= 0, "no data folder");
   INIT_RANDOM_INTERNAL(world.GetSharedInfos(), 1);
   CheckOptions(&world, optionsPresent, options, optionsLength);
   CheckRestored(&world, valid, decoded);

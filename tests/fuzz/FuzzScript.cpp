@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/platform/CScriptReader.h"
+#include "tests/fuzz/FuzzCheck.h"
 
 namespace {
 
@@ -19,24 +20,22 @@ constexpr uint32_t MAX_FINGER = 255;
 constexpr uint32_t MAX_ORIENTATION = 3;
 constexpr const char* NAME = "fuzz.script";
 
-void Check(bool ok, const char* what) {
-  if (ok) return;
-  fprintf(stderr, "script: %s\n", what);
-  __builtin_trap();
-}
+constexpr char TARGET[] = "script";
 
 bool Coordinate(float value) {
   return std::isfinite(value) && std::fabs(value) <= std::numeric_limits<float>::max();
 }
 
 void CheckCommand(const SCRIPT_COMMAND& command, uint32_t lines) {
-  Check(command.m_dwLine >= 1 && command.m_dwLine <= lines, "a command off the script's lines");
-  Check(Coordinate(command.m_fX) && Coordinate(command.m_fY) && Coordinate(command.m_fZ),
-        "a coordinate that is no finite number");
-  Check(command.m_bFinger <= MAX_FINGER, "a finger out of range");
-  if (command.m_eOp == SCRIPT_OP_TICK) Check(command.m_dwNumber >= 1, "zero ticks");
+  FuzzCheck(TARGET, command.m_dwLine >= 1 && command.m_dwLine <= lines,
+            "a command off the script's lines");
+  FuzzCheck(TARGET,
+            Coordinate(command.m_fX) && Coordinate(command.m_fY) && Coordinate(command.m_fZ),
+            "a coordinate that is no finite number");
+  FuzzCheck(TARGET, command.m_bFinger <= MAX_FINGER, "a finger out of range");
+  if (command.m_eOp == SCRIPT_OP_TICK) FuzzCheck(TARGET, command.m_dwNumber >= 1, "zero ticks");
   if (command.m_eOp == SCRIPT_OP_ORIENTATION) {
-    Check(command.m_dwNumber <= MAX_ORIENTATION, "an orientation out of range");
+    FuzzCheck(TARGET, command.m_dwNumber <= MAX_ORIENTATION, "an orientation out of range");
   }
 }
 
@@ -93,7 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<SCRIPT_COMMAND> commands;
   std::string error;
   if (!CScriptReader::Read(in, NAME, &commands, &error)) {
-    Check(error.rfind(std::string(NAME) + ":", 0) == 0, "an error that names no script");
+    FuzzCheck(TARGET, error.rfind(std::string(NAME) + ":", 0) == 0,
+              "an error that names no script");
     return 0;
   }
   uint32_t lines = 1;
@@ -102,16 +102,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   uint32_t previous = 0;
   for (const SCRIPT_COMMAND& command : commands) {
     CheckCommand(command, lines);
-    Check(command.m_dwLine > previous, "commands out of line order");
+    FuzzCheck(TARGET, command.m_dwLine > previous, "commands out of line order");
     previous = command.m_dwLine;
     again += Line(command) + "\n";
   }
   std::istringstream reread(again);
   std::vector<SCRIPT_COMMAND> read;
-  Check(CScriptReader::Read(reread, NAME, &read, &error), "a written script is refused");
-  Check(read.size() == commands.size(), "a written script has other commands");
+  FuzzCheck(TARGET, CScriptReader::Read(reread, NAME, &read, &error),
+            "a written script is refused");
+  FuzzCheck(TARGET, read.size() == commands.size(), "a written script has other commands");
   for (size_t i = 0; i < read.size(); i++) {
-    Check(Same(read[i], commands[i]), "a command reads back otherwise");
+    FuzzCheck(TARGET, Same(read[i], commands[i]), "a command reads back otherwise");
   }
   return 0;
 }

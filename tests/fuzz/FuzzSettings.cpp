@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -14,17 +13,14 @@
 #include "foundation/CUtilsParametersStatic.h"
 #include "foundation/SettingsParser.h"
 #include "foundation/Types.h"
+#include "tests/fuzz/FuzzCheck.h"
 
 namespace {
 
 // Output buffer sizes of the string reads: none, the smallest, short and longer than a value.
 constexpr size_t OUT_SIZES[] = {0, 1, 9, SETTINGS_VALUE_SIZE + 40};
 
-void Check(bool ok, const char* what) {
-  if (ok) return;
-  fprintf(stderr, "settings: %s\n", what);
-  __builtin_trap();
-}
+constexpr char TARGET[] = "settings";
 
 // The next NUL-terminated part of the input at *at; what is left when no NUL follows.
 std::string TakePart(const uint8_t* data, size_t size, size_t* at) {
@@ -44,14 +40,14 @@ void CheckStrings(CUtilsParameters* reader, const std::string& section, const st
     out[outSize] = '\x7F';
     const int32_t plain =
         reader->ReadString(section.c_str(), key.c_str(), "default", out.get(), outSize);
-    Check((plain >= 0) == found, "ReadString found a different key");
-    Check(out[outSize] == '\x7F', "ReadString wrote past its buffer");
+    FuzzCheck(TARGET, (plain >= 0) == found, "ReadString found a different key");
+    FuzzCheck(TARGET, out[outSize] == '\x7F', "ReadString wrote past its buffer");
     if (outSize == 0) continue;
-    Check(strnlen(out.get(), outSize) < outSize, "ReadString left no terminator");
+    FuzzCheck(TARGET, strnlen(out.get(), outSize) < outSize, "ReadString left no terminator");
     reader->ReadStringEx(section.c_str(), key.c_str(), "default", out.get(), outSize,
                          prefix.c_str());
     const std::string expected = (prefix + (found ? value : "default")).substr(0, outSize - 1);
-    Check(out.get() == expected, "ReadStringEx is not the prefix and the value");
+    FuzzCheck(TARGET, out.get() == expected, "ReadStringEx is not the prefix and the value");
   }
 }
 
@@ -60,20 +56,21 @@ void CheckStrings(CUtilsParameters* reader, const std::string& section, const st
 void CheckNumbers(CUtilsParameters* reader, const char* section, const char* key, bool found) {
   const uint32_t number = reader->ReadLong(section, key, 0x12345678u);
   const uint32_t again = reader->ReadLong(section, key, 0x9ABCDEF0u);
-  Check(found ? number == again : number == 0x12345678u && again == 0x9ABCDEF0u, "ReadLong");
+  FuzzCheck(TARGET, found ? number == again : number == 0x12345678u && again == 0x9ABCDEF0u,
+            "ReadLong");
   const bool on = reader->ReadBool(section, key, true);
   const bool off = reader->ReadBool(section, key, false);
-  Check(found ? on == off && on == (number != 0) : on && !off, "ReadBool");
+  FuzzCheck(TARGET, found ? on == off && on == (number != 0) : on && !off, "ReadBool");
   const uint8_t byte = reader->ReadByte(section, key, 7);
-  Check(found ? byte == static_cast<uint8_t>(number) : byte == 7, "ReadByte");
+  FuzzCheck(TARGET, found ? byte == static_cast<uint8_t>(number) : byte == 7, "ReadByte");
   const uint16_t word = reader->ReadShort(section, key, 7000);
-  Check(found ? word == static_cast<uint16_t>(number) : word == 7000, "ReadShort");
+  FuzzCheck(TARGET, found ? word == static_cast<uint16_t>(number) : word == 7000, "ReadShort");
   const double real = reader->ReadDouble(section, key, 0.5);
   const float single = reader->ReadFloat(section, key, 0.25f);
   if (!found) {
-    Check(real == 0.5 && single == 0.25f, "ReadDouble or ReadFloat without the key");
+    FuzzCheck(TARGET, real == 0.5 && single == 0.25f, "ReadDouble or ReadFloat without the key");
   } else if (!std::isnan(real)) {
-    Check(single == static_cast<float>(real), "ReadFloat and ReadDouble differ");
+    FuzzCheck(TARGET, single == static_cast<float>(real), "ReadFloat and ReadDouble differ");
   }
 }
 
@@ -85,18 +82,18 @@ void CheckLines(const char* text, uint32_t length, const std::string& section,
   char line[SETTINGS_LINE_SIZE + 1];
   line[SETTINGS_LINE_SIZE] = '\x7F';
   while (READ_BUFFER(text, length, &cursor, line)) {
-    Check(line[SETTINGS_LINE_SIZE] == '\x7F', "READ_BUFFER wrote past its line");
+    FuzzCheck(TARGET, line[SETTINGS_LINE_SIZE] == '\x7F', "READ_BUFFER wrote past its line");
     const uint32_t n = static_cast<uint32_t>(strnlen(line, SETTINGS_LINE_SIZE));
-    Check(n < SETTINGS_LINE_SIZE, "READ_BUFFER left no terminator");
+    FuzzCheck(TARGET, n < SETTINGS_LINE_SIZE, "READ_BUFFER left no terminator");
     CompareSectionString(section.c_str(), line, n);
     uint32_t equals = 0;
     if (CompareKeyString(key.c_str(), line, n, &equals)) {
-      Check(equals < n && line[equals] == '=', "CompareKeyString put the = elsewhere");
+      FuzzCheck(TARGET, equals < n && line[equals] == '=', "CompareKeyString put the = elsewhere");
       char value[SETTINGS_VALUE_SIZE];
       GetStringValueFromLine(line, equals, value);
     }
   }
-  Check(cursor == text + length, "READ_BUFFER stopped before the end");
+  FuzzCheck(TARGET, cursor == text + length, "READ_BUFFER stopped before the end");
 }
 
 }  // namespace
@@ -113,16 +110,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CUtilsParametersStatic reader(text.data(), length);
   char value[SETTINGS_VALUE_SIZE + 1];
   const bool found = reader.ReadString(section.c_str(), key.c_str(), "", value, sizeof(value)) >= 0;
-  Check(!found || strlen(value) < SETTINGS_VALUE_SIZE, "a value longer than its buffer");
+  FuzzCheck(TARGET, !found || strlen(value) < SETTINGS_VALUE_SIZE,
+            "a value longer than its buffer");
   CheckStrings(&reader, section, key, prefix, found, value);
   CheckNumbers(&reader, section.c_str(), key.c_str(), found);
 
   // The base reader finds nothing.
   CUtilsParameters none;
-  Check(none.ReadString(section.c_str(), key.c_str(), "", value, sizeof(value)) < 0 &&
-            none.ReadStringEx(section.c_str(), key.c_str(), "", value, sizeof(value),
-                              prefix.c_str()) < 0,
-        "the base reader found a key");
+  FuzzCheck(TARGET,
+            none.ReadString(section.c_str(), key.c_str(), "", value, sizeof(value)) < 0 &&
+                none.ReadStringEx(section.c_str(), key.c_str(), "", value, sizeof(value),
+                                  prefix.c_str()) < 0,
+            "the base reader found a key");
   CheckNumbers(&none, section.c_str(), key.c_str(), false);
   return 0;
 }
