@@ -42,8 +42,9 @@ std::vector<SEED> Seeds() {
   const Bytes packedEntries =
       PackageBytes({{"b.png", {1, 2, 3, 4}}, {"a.png", {5, 6, 7}}, {"c.jpg", {}}});
   const Bytes grey = EncodePng({3, 2, PNG_COLOR_TYPE_GRAY, 1, false, {0xA0, 0x40}, {}, {}, -1});
-  const Bytes pictures =
-      PackageBytes({{"c.png", grey}, {"a.png", EncodePng(palette)}, {"b.jpg", EncodeJpeg(16, 16, 1, Gradient(256), 75)}});
+  const Bytes pictures = PackageBytes({{"c.png", grey},
+                                       {"a.png", EncodePng(palette)},
+                                       {"b.jpg", EncodeJpeg(16, 16, 1, Gradient(256), 75)}});
   // The last entry claims 0xFFFFFF00 bytes; the file holds a whole picture of it.
   const Bytes claims =
       Concat(PackageBytes({{"b.jpg", {1, 2}}}), PackageEntryBytes("a.png", 0xFFFFFF00u, grey));
@@ -53,10 +54,12 @@ std::vector<SEED> Seeds() {
       {"tga", "runlength24.tga",
        Concat(TgaHeader(10, 4, 1, 24), {0x81, 1, 2, 3, 0x01, 4, 5, 6, 7, 8, 9})},
       {"tga", "runlength32.tga", Concat(TgaHeader(10, 3, 1, 32), {0x82, 1, 2, 3, 4})},
-      {"png", "grey1.png", EncodePng({3, 2, PNG_COLOR_TYPE_GRAY, 1, false, {0xA0, 0x40}, {}, {}, -1})},
+      {"png", "grey1.png",
+       EncodePng({3, 2, PNG_COLOR_TYPE_GRAY, 1, false, {0xA0, 0x40}, {}, {}, -1})},
       {"png", "greykey.png", EncodePng(greyKey)},
       {"png", "palette.png", EncodePng(palette)},
-      {"png", "rgb16.png", EncodePng({1, 2, PNG_COLOR_TYPE_RGB, 16, false, Gradient(12), {}, {}, -1})},
+      {"png", "rgb16.png",
+       EncodePng({1, 2, PNG_COLOR_TYPE_RGB, 16, false, Gradient(12), {}, {}, -1})},
       {"png", "interlaced.png", EncodePng(interlaced)},
       {"jpeg", "grey.jpg", EncodeJpeg(16, 16, 1, Gradient(256), 75)},
       {"jpeg", "colour.jpg", EncodeJpeg(24, 16, 3, quadrants, 90)},
@@ -84,8 +87,8 @@ int main(int argc, char** argv) {
   const std::filesystem::path seeds = argv[1];
   const std::filesystem::path work = argv[2];
   std::error_code error;
-  for (const char* target : {"tga", "png", "jpeg", "raw", "res_packer", "prefetch", "3dx", "obj", "settings",
-                             "saved_game", "hand_over", "script", "touch", "font"}) {
+  for (const char* target : {"tga", "png", "jpeg", "raw", "res_packer", "prefetch", "3dx", "obj",
+                             "settings", "saved_game", "hand_over", "script", "touch", "font"}) {
     std::filesystem::remove_all(seeds / target, error);
     std::filesystem::remove_all(work / target, error);
     if (!std::filesystem::create_directories(seeds / target, error) ||
