@@ -53,7 +53,8 @@ bool WriteToFile(FILE* file, const void* context) {
 
 SHOT_RESULT WritePngShot(const CLandscapePicture& picture, const std::string& path) {
   struct stat info;
-  if (lstat(path.c_str(), &info) == 0) {
+  // A link is followed: the file at its end is replaced.
+  if (stat(path.c_str(), &info) == 0) {
     if (!S_ISREG(info.st_mode)) return SHOT_NOT_REGULAR_FILE;
   } else if (errno != ENOENT) {
     return SHOT_FAILED;

@@ -9,7 +9,7 @@ class CLandscapePicture;
 
 enum SHOT_RESULT {
   SHOT_WRITTEN,
-  SHOT_NOT_REGULAR_FILE,  // path names something other than a regular file: left alone
+  SHOT_NOT_REGULAR_FILE,  // path, its links followed, names no regular file: left alone
   SHOT_FAILED,            // path is as it was
 };
 

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -365,12 +366,37 @@ TEST_F(HeadlessRun, AShotThatCannotBeWrittenLeavesTheFileInItsPlace) {
   EXPECT_FALSE(HoldsTemporaryOf(picture)) << "the temporary file is left";
 }
 
+TEST_F(HeadlessRun, AShotThroughALinkReplacesTheFileAtItsEnd) {
+  std::ofstream(m_dir.File("old.png")) << "the previous picture";
+  const struct {
+    const char* what;
+    std::string link, target;  // the link, and the file at its end
+    std::string content;       // of the link
+  } cases[] = {
+      {"a relative link", m_dir.File("link.png"), m_dir.File("old.png"), "old.png"},
+      {"a link to a file not there yet", m_dir.File("ahead.png"), m_dir.File("new.png"),
+       m_dir.File("new.png")},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(symlink(c.content.c_str(), c.link.c_str()), 0) << c.what;
+    CTestApplication app;
+    std::string err;
+    EXPECT_EQ(RunScript(app, ScriptPath(), "tick\nshot " + c.link + "\n", &err), 0) << err;
+    struct stat status;
+    EXPECT_TRUE(lstat(c.link.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) << c.what;
+    png_uint_32 width = 0, height = 0;
+    EXPECT_FALSE(ReadPng(c.target, &width, &height).empty()) << c.what;
+  }
+}
+
 TEST_F(HeadlessRun, AShotIsNeverWrittenOverWhatIsNotARegularFile) {
   const std::string device = m_dir.File("full.png");
   const bool haveDevice = mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0;
   const std::string folder = m_dir.File("folder.png");
   ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
-  for (const std::string& target : {device, folder}) {
+  const std::string link = m_dir.File("link.png");
+  ASSERT_EQ(symlink(folder.c_str(), link.c_str()), 0);
+  for (const std::string& target : {device, folder, link}) {
     if (target == device && !haveDevice) continue;  // no device node can be made here
     CTestApplication app;
     std::string err;
