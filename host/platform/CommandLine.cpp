@@ -50,7 +50,7 @@ COMMAND_LINE ReadCommandLine(int argc, char** argv) {
     if (argument == "--headless") {
       options.m_bHeadless = true;
     } else if (argument == "--script") {
-      if (i + 1 >= argc) return Wrong(program, "--script needs a FILE");
+      if (i + 1 >= argc || argv[i + 1][0] == '\0') return Wrong(program, "--script needs a FILE");
       options.m_script = argv[++i];
       scriptGiven = true;
     } else {
