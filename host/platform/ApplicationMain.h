@@ -16,13 +16,16 @@
 //   down X Y [ID]         a touch press with one point, finger ID (default 0); also move, up
 //   tap X Y               down, one tick, up, one tick
 //   shot FILE             the landscape picture the window would show now, as an 8-bit RGB PNG
+//                         (FILE at most 259 bytes, no NUL; a link's target is replaced)
 //   suspend, resume       the application's suspension
 //   orientation N         the device turned to orientation N (0 to 3)
 //   tilt X Y Z            an acceleration
 //   alert N               press button N of the open alert
 //   quit                  terminate as when the window is closed; the script's end does the same
 // The whole script is read with the options: a command that cannot be read stops the program
-// before anything runs, naming the file, the line and what is wrong.
+// before anything runs, naming the file, the line and what is wrong. F is a regular file or
+// "-"; a script holds at most SCRIPT_MAX_BYTES, a line other than a comment at most
+// SCRIPT_MAX_LINE_BYTES.
 
 #include <cstdint>
 #include <vector>

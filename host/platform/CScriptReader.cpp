@@ -1,11 +1,17 @@
 #include "host/platform/CScriptReader.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <iostream>
+#include <cstdio>
+#include <cstring>
 #include <limits>
 #include <sstream>
+
+#include "foundation/Files.h"
+#include "foundation/Types.h"
 
 namespace {
 
@@ -26,6 +32,13 @@ struct ARGUMENT_FORM {
 constexpr size_t MAX_ARGUMENTS = 3;
 // Bytes of a bad token that a message quotes.
 constexpr size_t QUOTED_BYTES = 32;
+// Bytes a script file is read by at a time.
+constexpr size_t CHUNK_BYTES = 16384;
+// The longest file name a shot takes: the longest path the program accepts.
+constexpr size_t MAX_FILE_BYTES = MAX_PATH_LENGTH - 1;
+static_assert(MAX_FILE_BYTES == 259, "the rule text of a file name says 259 bytes");
+static_assert(SCRIPT_MAX_LINE_BYTES > sizeof("shot ") + MAX_FILE_BYTES,
+              "a line holds the longest shot");
 
 struct COMMAND_FORM {
   const char* m_pName;
@@ -101,7 +114,7 @@ const char* RuleText(ARGUMENT_KIND kind) {
     case ARGUMENT_COORDINATE:
       return "a finite number";
     case ARGUMENT_FILE:
-      return "a file name";
+      return "a file name of at most 259 bytes and no NUL";
     default:
       return IntegerRule(kind).m_pText;
   }
@@ -131,6 +144,7 @@ bool ReadInteger(const std::string& token, const INTEGER_RULE& rule, uint32_t* v
 bool ReadArgument(const ARGUMENT_FORM& form, const std::string& token, size_t* coordinates,
                   SCRIPT_COMMAND* command) {
   if (form.m_eKind == ARGUMENT_FILE) {
+    if (token.size() > MAX_FILE_BYTES || token.find('\0') != std::string::npos) return false;
     command->m_file = token;
     return true;
   }
@@ -200,6 +214,67 @@ bool ReadLine(const std::vector<std::string>& words, SCRIPT_COMMAND* command,
   return ReadArguments(*form, words, command, problem);
 }
 
+enum LINE_RESULT : uint8_t {
+  LINE_READ,
+  LINE_NONE,  // the text's end
+  LINE_TOO_LONG,
+  LINE_SCRIPT_TOO_LARGE,
+};
+
+// Reads the next line of text into line, without its "\n", counting its bytes in bytes. Of a
+// comment nothing after its "#" is kept.
+LINE_RESULT NextLine(std::istream& text, size_t* bytes, std::string* line) {
+  line->clear();
+  char byte = 0;
+  if (!text.get(byte)) return LINE_NONE;
+  bool blank = true, comment = false;
+  do {
+    if (++*bytes > SCRIPT_MAX_BYTES) return LINE_SCRIPT_TOO_LARGE;
+    if (byte == '\n') return LINE_READ;
+    if (comment) continue;
+    if (line->size() == SCRIPT_MAX_LINE_BYTES) return LINE_TOO_LONG;
+    line->push_back(byte);
+    comment = blank && byte == '#';
+    blank = blank && std::isspace(static_cast<unsigned char>(byte));
+  } while (text.get(byte));
+  return LINE_READ;
+}
+
+// Copies file into text, at most SCRIPT_MAX_BYTES + 1 bytes of it, enough for Read to tell a
+// script that is too large; false, with errno set, when reading fails.
+bool Load(FILE* file, std::stringstream* text) {
+  char chunk[CHUNK_BYTES];
+  for (size_t left = SCRIPT_MAX_BYTES + 1; left > 0;) {
+    const size_t wanted = std::min(left, sizeof(chunk));
+    const size_t got = FileRead(chunk, 1, wanted, file);
+    text->write(chunk, static_cast<std::streamsize>(got));
+    if (got < wanted) return ferror(file) == 0;
+    left -= got;
+  }
+  return true;
+}
+
+std::string LineError(const std::string& name, uint32_t number, const std::string& problem) {
+  return name + ":" + std::to_string(number) + ": " + problem;
+}
+
+// The error of a text whose reading stopped at line number with result.
+std::string StopError(LINE_RESULT result, const std::string& name, uint32_t number) {
+  switch (result) {
+    case LINE_TOO_LONG:
+      return LineError(name, number,
+                       "line longer than " + std::to_string(SCRIPT_MAX_LINE_BYTES) + " bytes");
+    case LINE_SCRIPT_TOO_LARGE:
+      return name + ": larger than " + std::to_string(SCRIPT_MAX_BYTES) + " bytes";
+    default:
+      return name + ": cannot be read";
+  }
+}
+
+std::string CannotBeRead(const std::string& name, const char* why) {
+  return name + ": cannot be read: " + why;
+}
+
 }  // namespace
 
 std::string CScriptReader::NameOf(const std::string& path) {
@@ -208,33 +283,43 @@ std::string CScriptReader::NameOf(const std::string& path) {
 
 bool CScriptReader::ReadFile(const std::string& path, std::vector<SCRIPT_COMMAND>* commands,
                              std::string* error) {
-  if (path == "-") return Read(std::cin, NameOf(path), commands, error);
-  std::ifstream file(path);
-  if (!file) {
-    *error = path + ": cannot be read";
+  const std::string name = NameOf(path);
+  FILE* const file = path == "-" ? stdin : FileOpenRegular(path.c_str(), "r");
+  if (file == nullptr) {
+    // What is not a regular file is refused with EINVAL.
+    *error = CannotBeRead(name, errno == EINVAL ? "not a regular file" : strerror(errno));
     return false;
   }
-  return Read(file, path, commands, error);
+  std::stringstream text;
+  const bool loaded = Load(file, &text);
+  const int reason = errno;
+  if (file != stdin) FileClose(file);
+  if (!loaded) {
+    *error = CannotBeRead(name, strerror(reason));
+    return false;
+  }
+  return Read(text, name, commands, error);
 }
 
 bool CScriptReader::Read(std::istream& text, const std::string& name,
                          std::vector<SCRIPT_COMMAND>* commands, std::string* error) {
   commands->clear();
   std::string line;
-  for (uint32_t number = 1; std::getline(text, line); ++number) {
+  size_t bytes = 0;
+  uint32_t number = 1;
+  LINE_RESULT result = LINE_READ;
+  for (; (result = NextLine(text, &bytes, &line)) == LINE_READ; ++number) {
     const std::vector<std::string> words = SplitWords(line);
     if (words.empty() || words[0][0] == '#') continue;
     SCRIPT_COMMAND command{SCRIPT_OP_QUIT, number, 0.0f, 0.0f, 0.0f, 1, 0, std::string()};
     std::string problem;
     if (!ReadLine(words, &command, &problem)) {
-      *error = name + ":" + std::to_string(number) + ": " + problem;
+      *error = LineError(name, number, problem);
       return false;
     }
     commands->push_back(command);
   }
-  if (text.bad()) {
-    *error = name + ": cannot be read";
-    return false;
-  }
-  return true;
+  if (result == LINE_NONE && !text.bad()) return true;
+  *error = StopError(result, name, number);
+  return false;
 }

@@ -527,6 +527,8 @@ TEST(HostSession, AScriptThatCannotBeReadStopsTheRunBeforeAnyFileIsTouched) {
   ProgramRun run;
   run.InstallPackage();
   std::ofstream(run.DataFile("log.txt")) << PREVIOUS_LOG;
+  const std::string folder = run.WorkFile("folder.script");
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
   const struct {
     const char* what;
     std::vector<std::string> arguments;
@@ -535,7 +537,10 @@ TEST(HostSession, AScriptThatCannotBeReadStopsTheRunBeforeAnyFileIsTouched) {
       {"bad line", {}, "session.script:3: unknown command \"fly\""},
       {"missing file",
        {"--headless", "--script", run.WorkFile("none.script")},
-       run.WorkFile("none.script") + ": cannot be read"},
+       run.WorkFile("none.script") + ": cannot be read: No such file or directory"},
+      {"a folder",
+       {"--headless", "--script", folder},
+       folder + ": cannot be read: not a regular file"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

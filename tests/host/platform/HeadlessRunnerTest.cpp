@@ -253,7 +253,8 @@ TEST_F(HeadlessRun, ScriptErrorStopsTheRunBeforeTheLaunch) {
   std::string err;
   EXPECT_EQ(
       RunApplicationMain(app, {"brivanta", "--headless", "--script", m_dir.File("none")}, &err), 2);
-  EXPECT_EQ(err, "brivanta: " + m_dir.File("none") + ": cannot be read\n");
+  EXPECT_EQ(err,
+            "brivanta: " + m_dir.File("none") + ": cannot be read: No such file or directory\n");
   EXPECT_TRUE(app.m_log.empty());
 }
 

@@ -1,14 +1,19 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <iostream>
+#include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "host/platform/CScriptReader.h"
+#include "tests/support/AddressSpace.h"
+#include "tests/support/NonRegularFiles.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -120,7 +125,7 @@ TEST(ScriptReader, NamesTheFileTheLineAndWhatIsWrong) {
 }
 
 TEST(ScriptReader, QuotesAShortPieceOfABadTokenWithUnprintableBytesEscaped) {
-  const std::string huge(10 * 1024 * 1024, 'a');
+  const std::string huge(400, 'a');
   const struct {
     std::string text;
     std::string error;
@@ -140,6 +145,78 @@ TEST(ScriptReader, QuotesAShortPieceOfABadTokenWithUnprintableBytesEscaped) {
   }
 }
 
+TEST(ScriptReader, AShotTakesOnlyAFileNameAPathCanHold) {
+  const std::string longest(259, 'f');
+  std::istringstream text("shot " + longest);
+  std::vector<SCRIPT_COMMAND> read;
+  std::string error;
+  ASSERT_TRUE(CScriptReader::Read(text, "play.txt", &read, &error)) << error;
+  ASSERT_EQ(read.size(), 1u);
+  EXPECT_EQ(read[0].m_file, longest);
+
+  const std::string rule =
+      "play.txt:2: shot: FILE must be a file name of at most 259 bytes and no NUL";
+  const struct {
+    std::string file;
+    std::string error;
+  } cases[] = {
+      {std::string("/tmp/x\0y.png", 12), rule + ", not \"/tmp/x\\x00y.png\""},
+      {std::string("x.png\0", 6), rule + ", not \"x.png\\x00\""},
+      {longest + "f", rule + ", not \"" + std::string(32, 'f') + "...\""},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> commands;
+    EXPECT_FALSE(ReadText("tick\nshot " + c.file + "\n", &commands, &error));
+    EXPECT_EQ(error, c.error);
+  }
+}
+
+TEST(ScriptReader, RefusesALineLongerThanTheLongestCommandButSkipsALongComment) {
+  const auto padded = [](const std::string& line, size_t bytes) {
+    return line + std::string(bytes - line.size(), ' ');
+  };
+  const std::string longestShot = "shot " + std::string(259, 'f');
+  const struct {
+    std::string text;
+    std::string error;  // empty: read
+  } cases[] = {
+      {padded(longestShot, 512) + "\n", ""},
+      {padded("tap 1 2", 511) + "\r\n", ""},
+      {"# " + std::string(SCRIPT_MAX_BYTES - 10, '#') + "\ntick\n", ""},
+      {"  \t#tick " + std::string(100000, 'x'), ""},
+      {padded("tap 1 2", 513) + "\n", "play.txt:1: line longer than 512 bytes"},
+      {"tick\n" + padded("", 513), "play.txt:2: line longer than 512 bytes"},
+      {"tick\n\ndown 1 " + std::string(10 * 1024 * 1024, 'a'),
+       "play.txt:3: line longer than 512 bytes"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> commands;
+    std::string error;
+    EXPECT_EQ(ReadText(c.text, &commands, &error), c.error.empty()) << c.text.substr(0, 40);
+    EXPECT_EQ(error, c.error) << c.text.substr(0, 40);
+  }
+}
+
+// A script file of size bytes: a long comment, then "tick".
+std::string ScriptOfSize(const TempDir& dir, size_t size) {
+  const std::string path = dir.File("long.txt");
+  const std::string last = "\ntick\n";
+  std::ofstream(path) << "#" << std::string(size - 1 - last.size(), '.') << last;
+  return path;
+}
+
+TEST(ScriptReader, RefusesAScriptLargerThanTheBound) {
+  TempDir dir;
+  std::vector<SCRIPT_COMMAND> commands;
+  std::string error;
+  EXPECT_TRUE(CScriptReader::ReadFile(ScriptOfSize(dir, SCRIPT_MAX_BYTES), &commands, &error))
+      << error;
+  EXPECT_EQ(commands.size(), 1u);
+  const std::string path = ScriptOfSize(dir, SCRIPT_MAX_BYTES + 1);
+  EXPECT_FALSE(CScriptReader::ReadFile(path, &commands, &error));
+  EXPECT_EQ(error, path + ": larger than 1048576 bytes");
+}
+
 TEST(ScriptReader, ReadsAFileAndReportsOneThatCannotBeRead) {
   TempDir dir;
   const std::string path = dir.File("play.txt");
@@ -154,31 +231,93 @@ TEST(ScriptReader, ReadsAFileAndReportsOneThatCannotBeRead) {
   EXPECT_EQ(commands[1].m_eOp, SCRIPT_OP_QUIT);
   EXPECT_EQ(commands[1].m_dwLine, 2u);
 
-  EXPECT_FALSE(CScriptReader::ReadFile(dir.File("missing.txt"), &commands, &error));
-  EXPECT_EQ(error, dir.File("missing.txt") + ": cannot be read");
+  const struct {
+    std::string path;
+    const char* why;
+  } cases[] = {
+      {dir.File("missing.txt"), "No such file or directory"},
+      {path + "/inside.txt", "Not a directory"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_FALSE(CScriptReader::ReadFile(c.path, &commands, &error));
+    EXPECT_EQ(error, c.path + ": cannot be read: " + c.why);
+  }
 }
 
-TEST(ScriptReader, DashReadsStandardInput) {
+// Seconds a child reading a script may take, less than the deadline of the test around it.
+constexpr unsigned CHILD_SECONDS = 5;
+
+// Reads the script at path in a child process whose address space may grow by 64 MB only,
+// killed when it waits; expects error.
+void ExpectBoundedReadError(const std::string& path, const std::string& expected) {
+  const auto read = [&] {
+    const Deadline deadline(CHILD_SECONDS);
+    LimitAddressSpace(size_t{64} << 20);
+    std::vector<SCRIPT_COMMAND> commands;
+    std::string error;
+    CScriptReader::ReadFile(path, &commands, &error);
+    std::fprintf(stderr, "%s\n", error == expected ? "as expected" : error.c_str());
+    _exit(error == expected ? 0 : 1);
+  };
+  EXPECT_EXIT(read(), testing::ExitedWithCode(0), "as expected") << expected;
+}
+
+TEST(ScriptReader, RefusesAPathToWhatIsNotARegularFileWithoutReadingIt) {
+  ForEachNonRegularFile(
+      "play.txt", [](const NON_REGULAR_FILE&, const TempDir&, const std::string& path) {
+        ExpectBoundedReadError(path, path + ": cannot be read: not a regular file");
+      });
+}
+
+// The reading end of a pipe that a child process fills with text, once or, endless, until
+// nothing reads the pipe any more.
+int PipeOf(const std::string& text, bool endless, pid_t* writer) {
+  int ends[2];
+  if (pipe(ends) != 0) return -1;
+  *writer = fork();
+  if (*writer == 0) {
+    signal(SIGPIPE, SIG_DFL);
+    close(ends[0]);
+    do {
+      if (write(ends[1], text.data(), text.size()) < 0) break;
+    } while (endless);
+    _exit(0);
+  }
+  close(ends[1]);
+  return ends[0];
+}
+
+TEST(ScriptReader, DashReadsStandardInputOfAnyKindBounded) {
   TempDir dir;
+  const std::string script = "tick\nbogus\n";
   const std::string path = dir.File("input.txt");
-  std::FILE* file = std::fopen(path.c_str(), "w");
-  ASSERT_NE(file, nullptr);
-  std::fputs("tick\nbogus\n", file);
-  std::fclose(file);
-  const int input = open(path.c_str(), O_RDONLY);
-  ASSERT_GE(input, 0);
-  const int saved = dup(STDIN_FILENO);
-  dup2(input, STDIN_FILENO);
-  close(input);
-  std::vector<SCRIPT_COMMAND> commands;
-  std::string error;
-  const bool read = CScriptReader::ReadFile("-", &commands, &error);
-  dup2(saved, STDIN_FILENO);
-  close(saved);
-  std::cin.clear();
-  std::clearerr(stdin);
-  EXPECT_FALSE(read);
-  EXPECT_EQ(error, "(standard input):2: unknown command \"bogus\"");
+  std::ofstream(path) << script;
+  const std::string bogus = "(standard input):2: unknown command \"bogus\"";
+  const struct {
+    const char* what;
+    std::function<int(pid_t*)> open;
+    std::string error;
+  } cases[] = {
+      {"a file", [&](pid_t*) { return open(path.c_str(), O_RDONLY); }, bogus},
+      {"a pipe", [&](pid_t* writer) { return PipeOf(script, false, writer); }, bogus},
+      {"an endless pipe", [](pid_t* writer) { return PipeOf("tick\n", true, writer); },
+       "(standard input): larger than 1048576 bytes"},
+      {"an endless device", [](pid_t*) { return open("/dev/zero", O_RDONLY); },
+       "(standard input):1: line longer than 512 bytes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    pid_t writer = 0;
+    const int input = c.open(&writer);
+    ASSERT_GE(input, 0);
+    const int saved = dup(STDIN_FILENO);
+    dup2(input, STDIN_FILENO);
+    close(input);
+    ExpectBoundedReadError("-", c.error);
+    dup2(saved, STDIN_FILENO);
+    close(saved);
+    if (writer > 0) waitpid(writer, nullptr, 0);
+  }
 }
 
 }  // namespace
