@@ -6,7 +6,7 @@
 
 struct SHARED_INFOS;
 
-// Seeds the generator; a seed of 0 takes one from the clock (srand/rand).
+// Seeds the generator; a seed of 0 takes one from the calendar clock (GetTimerCount, srand/rand).
 void INIT_RANDOM_INTERNAL(SHARED_INFOS* infos, uint32_t seed);
 
 // The next raw 32-bit output.

@@ -30,7 +30,7 @@ void ZeroMemory(void* p, size_t n) {
 
 uint32_t SizeMemory(const void* p) { return p != nullptr ? 1 : 0; }
 
-uint32_t GetTimerCount(void) { return eClockNow().m_dwSeconds; }
+uint32_t GetTimerCount(void) { return eCalendarNow(); }
 
 void GetSizeOctetsEx(const uint64_t* value, char* out, double unit) {
   const unsigned long long octets = *value;

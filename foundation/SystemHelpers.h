@@ -15,7 +15,8 @@ void ZeroMemory(void* p, size_t n);
 // 1 when p is not null, else 0.
 uint32_t SizeMemory(const void* p);
 
-// Whole seconds of the engine clock (see Clock.h); seeds the random generator.
+// The calendar time in whole seconds (the calendar clock of Clock.h); seeds the random
+// generator.
 uint32_t GetTimerCount(void);
 
 // Writes *value as a human-readable size into out (SIZE_OCTETS_LENGTH bytes): "1023 o",

@@ -15,13 +15,19 @@ CLOCK_TIME VirtualNow() {
       static_cast<uint32_t>(elapsed % MICROSECONDS_PER_SECOND)};
 }
 
+uint32_t VirtualCalendar() { return CVirtualClock::CALENDAR_SECONDS; }
+
 }  // namespace
 
 void CVirtualClock::Install() {
   g_qwTicks = 0;
   eSetClock(VirtualNow);
+  eSetCalendar(VirtualCalendar);
 }
 
-void CVirtualClock::Uninstall() { eSetClock(nullptr); }
+void CVirtualClock::Uninstall() {
+  eSetClock(nullptr);
+  eSetCalendar(nullptr);
+}
 
 void CVirtualClock::Advance() { ++g_qwTicks; }

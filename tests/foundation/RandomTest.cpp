@@ -52,10 +52,10 @@ TEST_F(Random, MatchesTheReferenceGenerator) {
   ExpectReferenceSequence(5489u);
 }
 
-TEST_F(Random, SeedZeroSeedsFromTheClock) {
-  eSetClock([] { return CLOCK_TIME{77, 0}; });
+TEST_F(Random, SeedZeroSeedsFromTheCalendar) {
+  eSetCalendar([] { return 77u; });
   INIT_RANDOM_INTERNAL(m_infos.get(), 0);
-  eSetClock(nullptr);
+  eSetCalendar(nullptr);
   srand(77);
   ExpectReferenceSequence(static_cast<uint32_t>(rand()));
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "foundation/Clock.h"
+#include "tests/support/CalendarCheck.h"
 
 namespace {
 
@@ -115,10 +116,12 @@ TEST(SystemHelpers, ZeroMemoryClearsExactlyTheBlock) {
   EXPECT_EQ(memcmp(bytes, expected, sizeof(bytes)), 0);
 }
 
-TEST(SystemHelpers, TimerCountReadsTheEngineClock) {
-  eSetClock([] { return CLOCK_TIME{12345, 999999}; });
+TEST(SystemHelpers, TimerCountReadsTheCalendarClock) {
+  EXPECT_TRUE(TimerCountIsTheCalendarTime());
+  eSetCalendar([] { return 12345u; });
   EXPECT_EQ(GetTimerCount(), 12345u);
-  eSetClock(nullptr);
+  eSetCalendar(nullptr);
+  EXPECT_TRUE(TimerCountIsTheCalendarTime());
 }
 
 }  // namespace
