@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,9 +16,14 @@
 
 namespace {
 
-// A replacement's temporary file: the file's name, the suffix and six characters of mkstemp's.
+// A replacement's temporary file: the file's name, the suffix and six random letters or digits.
 constexpr char TEMP_SUFFIX[] = ".tmp.";
 constexpr char TEMP_UNIQUE[] = "XXXXXX";
+constexpr size_t TEMP_UNIQUE_LENGTH = sizeof(TEMP_UNIQUE) - 1;
+constexpr char TEMP_CHARACTERS[] =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+// Names tried for a temporary file before the replacement gives up.
+constexpr int32_t MAX_TEMP_NAMES = 100;
 // Links followed from a replaced path before it is taken for a loop.
 constexpr int32_t MAX_LINK_HOPS = 40;
 // Permissions of a file created by open, before the process's mask.
@@ -84,19 +90,14 @@ bool FollowLinks(const char* path, char (&target)[MAX_PATH_LENGTH]) {
   return false;
 }
 
-// The permissions the replacement of path gets: the old file's, else those fopen gives a new
-// file. False when what is there is no regular file: a device, a pipe or a folder is kept.
-bool ReplacementMode(const char* path, mode_t* mode) {
+// Whether what is at path may be replaced: nothing yet (*exists false), or a regular file,
+// whose permissions go to *mode. A device, a pipe or a folder is kept.
+bool OldFileMode(const char* path, bool* exists, mode_t* mode) {
   struct stat status;
-  if (stat(path, &status) == 0) {
-    *mode = status.st_mode & ALLPERMS;
-    return S_ISREG(status.st_mode);
-  }
-  if (errno != ENOENT) return false;
-  const mode_t mask = umask(0);
-  umask(mask);
-  *mode = NEW_FILE_MODE & ~mask;
-  return true;
+  *exists = stat(path, &status) == 0;
+  if (!*exists) return errno == ENOENT;
+  *mode = status.st_mode & ALLPERMS;
+  return S_ISREG(status.st_mode);
 }
 
 // Whether name is one of the temporary files of a replacement of file.
@@ -107,7 +108,7 @@ bool IsTemporaryOf(const char* name, const char* file) {
       strncmp(name + fileLength, TEMP_SUFFIX, suffixLength) != 0)
     return false;
   const char* const unique = name + fileLength + suffixLength;
-  if (strlen(unique) != sizeof(TEMP_UNIQUE) - 1) return false;
+  if (strlen(unique) != TEMP_UNIQUE_LENGTH) return false;
   for (const char* c = unique; *c != '\0'; c++) {
     if (!isalnum(static_cast<unsigned char>(*c))) return false;
   }
@@ -134,6 +135,29 @@ void RemoveStaleTemporaries(const char* target) {
     }
   }
   closedir(dir);
+}
+
+// Random letters and digits in place of the unique part that ends temp; false on failure.
+bool MakeUnique(char* temp, size_t length) {
+  uint8_t bytes[TEMP_UNIQUE_LENGTH];
+  if (getrandom(bytes, sizeof(bytes), 0) != static_cast<ssize_t>(sizeof(bytes))) return false;
+  char* const unique = temp + length - TEMP_UNIQUE_LENGTH;
+  for (size_t i = 0; i < TEMP_UNIQUE_LENGTH; i++) {
+    unique[i] = TEMP_CHARACTERS[bytes[i] % (sizeof(TEMP_CHARACTERS) - 1)];
+  }
+  return true;
+}
+
+// Creates a new temporary file, its name into temp (length characters, ending in the unique
+// part): its descriptor, or -1. Made by open, it gets the mode of a new file under the
+// process's mask.
+int CreateTemporary(char* temp, size_t length) {
+  for (int32_t i = 0; i < MAX_TEMP_NAMES; i++) {
+    if (!MakeUnique(temp, length)) return -1;
+    const int descriptor = open(temp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, NEW_FILE_MODE);
+    if (descriptor >= 0 || errno != EEXIST) return descriptor;
+  }
+  return -1;
 }
 
 }  // namespace
@@ -212,11 +236,12 @@ int32_t FileReplace(const char* path, bool (*write)(FILE* file, const void* cont
   char temp[MAX_PATH_LENGTH + sizeof(TEMP_SUFFIX) + sizeof(TEMP_UNIQUE)];
   const int length = snprintf(temp, sizeof(temp), "%s%s%s", target, TEMP_SUFFIX, TEMP_UNIQUE);
   if (length < 0 || static_cast<size_t>(length) >= sizeof(temp)) return RESULT_FAILED;
+  bool exists = false;
   mode_t mode = 0;
-  if (!ReplacementMode(target, &mode)) return RESULT_FAILED;
-  const int descriptor = mkstemp(temp);
+  if (!OldFileMode(target, &exists, &mode)) return RESULT_FAILED;
+  const int descriptor = CreateTemporary(temp, static_cast<size_t>(length));
   if (descriptor < 0) return RESULT_FAILED;
-  FILE* const file = fchmod(descriptor, mode) == 0 ? fdopen(descriptor, "wb") : nullptr;
+  FILE* const file = !exists || fchmod(descriptor, mode) == 0 ? fdopen(descriptor, "wb") : nullptr;
   if (!file) {
     close(descriptor);
     remove(temp);

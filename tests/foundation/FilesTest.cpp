@@ -6,9 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "foundation/Types.h"
@@ -300,6 +302,42 @@ TEST(FileReplace, AFailedReplacementLeavesEverythingAsItWas) {
     EXPECT_TRUE(IsStillNonRegular(folder));
   }
   EXPECT_EQ(FileReplace(path.c_str(), nullptr, nullptr), RESULT_FAILED);
+}
+
+constexpr int32_t MASKED_REPLACEMENTS = 20000;
+constexpr mode_t MASK = 022;
+
+// Makes a file in folder over and over while replacing holds; the modes it got go to modes.
+void CreateFiles(const TempDir* folder, const std::atomic<bool>* replacing,
+                 std::set<mode_t>* modes) {
+  const std::string path = folder->File("created");
+  do {
+    const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    struct stat status;
+    if (descriptor >= 0 && fstat(descriptor, &status) == 0) modes->insert(status.st_mode & 07777);
+    if (descriptor >= 0) close(descriptor);
+    remove(path.c_str());
+  } while (*replacing);
+}
+
+TEST(FileReplace, LeavesTheMaskOfTheProcessAlone) {
+  TempDir dir;
+  const mode_t saved = umask(MASK);
+  std::atomic<bool> replacing{true};
+  // A thread making files meanwhile, in a folder of its own.
+  const TempDir folder;
+  std::set<mode_t> modes;
+  std::thread creator(CreateFiles, &folder, &replacing, &modes);
+  // Replacements of a file not there yet, cut short by their writer so that they are quick.
+  const std::string path = dir.File("new");
+  for (int32_t i = 0; i < MASKED_REPLACEMENTS; i++) {
+    REPLACEMENT replacement = {"new", true, ""};
+    Replace(path, &replacement);
+  }
+  replacing = false;
+  creator.join();
+  umask(saved);
+  EXPECT_EQ(modes, std::set<mode_t>{0666 & ~MASK});
 }
 
 }  // namespace
