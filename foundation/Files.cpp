@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -115,6 +116,37 @@ bool IsTemporaryOf(const char* name, const char* file) {
   return true;
 }
 
+// Whether descriptor is the regular file that name (in folder, a link not followed) is now.
+bool IsNamed(int descriptor, int folder, const char* name) {
+  struct stat opened;
+  struct stat named;
+  return fstat(descriptor, &opened) == 0 && S_ISREG(opened.st_mode) &&
+         fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+         opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+// Removes the temporary file name in folder when it is stale. A replacement holds a lock on its
+// temporary from its creation to its rename or removal, so one whose lock can be taken was
+// left by a replacement cut short. A remover may take the lock of a new temporary in the moment
+// before its creator does: the creator then finds it locked, or gone from its name, and leaves
+// it for another name. Once locked, the name is checked to still hold the file opened: its
+// replacement may have renamed it away and ended meanwhile. A temporary that cannot be opened
+// (its permissions) is left.
+void RemoveIfStale(int folder, const char* name) {
+  struct stat status;
+  // Only a regular file is opened, never a device or a pipe.
+  if (fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(status.st_mode)) {
+    return;
+  }
+  const int descriptor =
+      openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (descriptor < 0) return;
+  if (flock(descriptor, LOCK_EX | LOCK_NB) == 0 && IsNamed(descriptor, folder, name)) {
+    unlinkat(folder, name, 0);
+  }
+  close(descriptor);
+}
+
 // Removes the temporary files that replacements of target cut short (a kill, a crash) left.
 void RemoveStaleTemporaries(const char* target) {
   const size_t folderLength = FolderLength(target);
@@ -127,12 +159,7 @@ void RemoveStaleTemporaries(const char* target) {
   if (!dir) return;
   const char* const file = target + folderLength;
   while (const dirent* const entry = readdir(dir)) {
-    struct stat status;
-    if (IsTemporaryOf(entry->d_name, file) &&
-        fstatat(dirfd(dir), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISREG(status.st_mode)) {
-      unlinkat(dirfd(dir), entry->d_name, 0);
-    }
+    if (IsTemporaryOf(entry->d_name, file)) RemoveIfStale(dirfd(dir), entry->d_name);
   }
   closedir(dir);
 }
@@ -148,16 +175,40 @@ bool MakeUnique(char* temp, size_t length) {
   return true;
 }
 
-// Creates a new temporary file, its name into temp (length characters, ending in the unique
-// part): its descriptor, or -1. Made by open, it gets the mode of a new file under the
-// process's mask.
+// Creates and locks a new temporary file, its name into temp (length characters, ending in the
+// unique part): its descriptor, or -1. Made by open, it gets the mode of a new file under the
+// process's mask. On a file system without locks no remover takes one either.
 int CreateTemporary(char* temp, size_t length) {
   for (int32_t i = 0; i < MAX_TEMP_NAMES; i++) {
     if (!MakeUnique(temp, length)) return -1;
     const int descriptor = open(temp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, NEW_FILE_MODE);
-    if (descriptor >= 0 || errno != EEXIST) return descriptor;
+    if (descriptor < 0) {
+      if (errno == EEXIST) continue;
+      return -1;
+    }
+    const bool locked = flock(descriptor, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+    if (locked && IsNamed(descriptor, AT_FDCWD, temp)) return descriptor;
+    close(descriptor);
   }
   return -1;
+}
+
+// A stream writing the locked temporary file through a descriptor of its own, so that the lock
+// outlasts the stream's close; the old file's permissions are given first when there is one.
+FILE* OpenTemporaryStream(int lock, bool exists, mode_t mode) {
+  if (exists && fchmod(lock, mode) != 0) return nullptr;
+  const int descriptor = fcntl(lock, F_DUPFD_CLOEXEC, 0);
+  if (descriptor < 0) return nullptr;
+  FILE* const file = fdopen(descriptor, "wb");
+  if (!file) close(descriptor);
+  return file;
+}
+
+// Removes the temporary file temp, then releases its lock: RESULT_FAILED.
+int32_t AbandonTemporary(const char* temp, int lock) {
+  remove(temp);
+  close(lock);
+  return RESULT_FAILED;
 }
 
 }  // namespace
@@ -239,19 +290,16 @@ int32_t FileReplace(const char* path, bool (*write)(FILE* file, const void* cont
   bool exists = false;
   mode_t mode = 0;
   if (!OldFileMode(target, &exists, &mode)) return RESULT_FAILED;
-  const int descriptor = CreateTemporary(temp, static_cast<size_t>(length));
-  if (descriptor < 0) return RESULT_FAILED;
-  FILE* const file = !exists || fchmod(descriptor, mode) == 0 ? fdopen(descriptor, "wb") : nullptr;
-  if (!file) {
-    close(descriptor);
-    remove(temp);
-    return RESULT_FAILED;
-  }
+  RemoveStaleTemporaries(target);
+  const int lock = CreateTemporary(temp, static_cast<size_t>(length));
+  if (lock < 0) return RESULT_FAILED;
+  FILE* const file = OpenTemporaryStream(lock, exists, mode);
+  if (!file) return AbandonTemporary(temp, lock);
   const bool synced = write(file, context) && FileFlush(file) == 0 && fsync(fileno(file)) == 0;
   if (FileClose(file) != 0 || !synced || rename(temp, target) != 0) {
-    remove(temp);
-    return RESULT_FAILED;
+    return AbandonTemporary(temp, lock);
   }
+  close(lock);
   RemoveStaleTemporaries(target);
   return RESULT_OK;
 }
