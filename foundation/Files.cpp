@@ -3,6 +3,8 @@
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,9 +17,14 @@
 
 namespace {
 
-// A replacement's temporary file: the file's name, the suffix and six characters of mkstemp's.
+// A replacement's temporary file: the file's name, the suffix and six random letters or digits.
 constexpr char TEMP_SUFFIX[] = ".tmp.";
 constexpr char TEMP_UNIQUE[] = "XXXXXX";
+constexpr size_t TEMP_UNIQUE_LENGTH = sizeof(TEMP_UNIQUE) - 1;
+constexpr char TEMP_CHARACTERS[] =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+// Names tried for a temporary file before the replacement gives up.
+constexpr int32_t MAX_TEMP_NAMES = 100;
 // Links followed from a replaced path before it is taken for a loop.
 constexpr int32_t MAX_LINK_HOPS = 40;
 // Permissions of a file created by open, before the process's mask.
@@ -84,19 +91,14 @@ bool FollowLinks(const char* path, char (&target)[MAX_PATH_LENGTH]) {
   return false;
 }
 
-// The permissions the replacement of path gets: the old file's, else those fopen gives a new
-// file. False when what is there is no regular file: a device, a pipe or a folder is kept.
-bool ReplacementMode(const char* path, mode_t* mode) {
+// Whether what is at path may be replaced: nothing yet (*exists false), or a regular file,
+// whose permissions go to *mode. A device, a pipe or a folder is kept.
+bool OldFileMode(const char* path, bool* exists, mode_t* mode) {
   struct stat status;
-  if (stat(path, &status) == 0) {
-    *mode = status.st_mode & ALLPERMS;
-    return S_ISREG(status.st_mode);
-  }
-  if (errno != ENOENT) return false;
-  const mode_t mask = umask(0);
-  umask(mask);
-  *mode = NEW_FILE_MODE & ~mask;
-  return true;
+  *exists = stat(path, &status) == 0;
+  if (!*exists) return errno == ENOENT;
+  *mode = status.st_mode & ALLPERMS;
+  return S_ISREG(status.st_mode);
 }
 
 // Whether name is one of the temporary files of a replacement of file.
@@ -107,11 +109,42 @@ bool IsTemporaryOf(const char* name, const char* file) {
       strncmp(name + fileLength, TEMP_SUFFIX, suffixLength) != 0)
     return false;
   const char* const unique = name + fileLength + suffixLength;
-  if (strlen(unique) != sizeof(TEMP_UNIQUE) - 1) return false;
+  if (strlen(unique) != TEMP_UNIQUE_LENGTH) return false;
   for (const char* c = unique; *c != '\0'; c++) {
     if (!isalnum(static_cast<unsigned char>(*c))) return false;
   }
   return true;
+}
+
+// Whether descriptor is the regular file that name (in folder, a link not followed) is now.
+bool IsNamed(int descriptor, int folder, const char* name) {
+  struct stat opened;
+  struct stat named;
+  return fstat(descriptor, &opened) == 0 && S_ISREG(opened.st_mode) &&
+         fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+         opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+// Removes the temporary file name in folder when it is stale. A replacement holds a lock on its
+// temporary from its creation to its rename or removal, so one whose lock can be taken was
+// left by a replacement cut short. A remover may take the lock of a new temporary in the moment
+// before its creator does: the creator then finds it locked, or gone from its name, and leaves
+// it for another name. Once locked, the name is checked to still hold the file opened: its
+// replacement may have renamed it away and ended meanwhile. A temporary that cannot be opened
+// (its permissions) is left.
+void RemoveIfStale(int folder, const char* name) {
+  struct stat status;
+  // Only a regular file is opened, never a device or a pipe.
+  if (fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(status.st_mode)) {
+    return;
+  }
+  const int descriptor =
+      openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (descriptor < 0) return;
+  if (flock(descriptor, LOCK_EX | LOCK_NB) == 0 && IsNamed(descriptor, folder, name)) {
+    unlinkat(folder, name, 0);
+  }
+  close(descriptor);
 }
 
 // Removes the temporary files that replacements of target cut short (a kill, a crash) left.
@@ -126,14 +159,56 @@ void RemoveStaleTemporaries(const char* target) {
   if (!dir) return;
   const char* const file = target + folderLength;
   while (const dirent* const entry = readdir(dir)) {
-    struct stat status;
-    if (IsTemporaryOf(entry->d_name, file) &&
-        fstatat(dirfd(dir), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISREG(status.st_mode)) {
-      unlinkat(dirfd(dir), entry->d_name, 0);
-    }
+    if (IsTemporaryOf(entry->d_name, file)) RemoveIfStale(dirfd(dir), entry->d_name);
   }
   closedir(dir);
+}
+
+// Random letters and digits in place of the unique part that ends temp; false on failure.
+bool MakeUnique(char* temp, size_t length) {
+  uint8_t bytes[TEMP_UNIQUE_LENGTH];
+  if (getrandom(bytes, sizeof(bytes), 0) != static_cast<ssize_t>(sizeof(bytes))) return false;
+  char* const unique = temp + length - TEMP_UNIQUE_LENGTH;
+  for (size_t i = 0; i < TEMP_UNIQUE_LENGTH; i++) {
+    unique[i] = TEMP_CHARACTERS[bytes[i] % (sizeof(TEMP_CHARACTERS) - 1)];
+  }
+  return true;
+}
+
+// Creates and locks a new temporary file, its name into temp (length characters, ending in the
+// unique part): its descriptor, or -1. Made by open, it gets the mode of a new file under the
+// process's mask. On a file system without locks no remover takes one either.
+int CreateTemporary(char* temp, size_t length) {
+  for (int32_t i = 0; i < MAX_TEMP_NAMES; i++) {
+    if (!MakeUnique(temp, length)) return -1;
+    const int descriptor = open(temp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, NEW_FILE_MODE);
+    if (descriptor < 0) {
+      if (errno == EEXIST) continue;
+      return -1;
+    }
+    const bool locked = flock(descriptor, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+    if (locked && IsNamed(descriptor, AT_FDCWD, temp)) return descriptor;
+    close(descriptor);
+  }
+  return -1;
+}
+
+// A stream writing the locked temporary file through a descriptor of its own, so that the lock
+// outlasts the stream's close; the old file's permissions are given first when there is one.
+FILE* OpenTemporaryStream(int lock, bool exists, mode_t mode) {
+  if (exists && fchmod(lock, mode) != 0) return nullptr;
+  const int descriptor = fcntl(lock, F_DUPFD_CLOEXEC, 0);
+  if (descriptor < 0) return nullptr;
+  FILE* const file = fdopen(descriptor, "wb");
+  if (!file) close(descriptor);
+  return file;
+}
+
+// Removes the temporary file temp, then releases its lock: RESULT_FAILED.
+int32_t AbandonTemporary(const char* temp, int lock) {
+  remove(temp);
+  close(lock);
+  return RESULT_FAILED;
 }
 
 }  // namespace
@@ -212,21 +287,19 @@ int32_t FileReplace(const char* path, bool (*write)(FILE* file, const void* cont
   char temp[MAX_PATH_LENGTH + sizeof(TEMP_SUFFIX) + sizeof(TEMP_UNIQUE)];
   const int length = snprintf(temp, sizeof(temp), "%s%s%s", target, TEMP_SUFFIX, TEMP_UNIQUE);
   if (length < 0 || static_cast<size_t>(length) >= sizeof(temp)) return RESULT_FAILED;
+  bool exists = false;
   mode_t mode = 0;
-  if (!ReplacementMode(target, &mode)) return RESULT_FAILED;
-  const int descriptor = mkstemp(temp);
-  if (descriptor < 0) return RESULT_FAILED;
-  FILE* const file = fchmod(descriptor, mode) == 0 ? fdopen(descriptor, "wb") : nullptr;
-  if (!file) {
-    close(descriptor);
-    remove(temp);
-    return RESULT_FAILED;
-  }
+  if (!OldFileMode(target, &exists, &mode)) return RESULT_FAILED;
+  RemoveStaleTemporaries(target);
+  const int lock = CreateTemporary(temp, static_cast<size_t>(length));
+  if (lock < 0) return RESULT_FAILED;
+  FILE* const file = OpenTemporaryStream(lock, exists, mode);
+  if (!file) return AbandonTemporary(temp, lock);
   const bool synced = write(file, context) && FileFlush(file) == 0 && fsync(fileno(file)) == 0;
   if (FileClose(file) != 0 || !synced || rename(temp, target) != 0) {
-    remove(temp);
-    return RESULT_FAILED;
+    return AbandonTemporary(temp, lock);
   }
+  close(lock);
   RemoveStaleTemporaries(target);
   return RESULT_OK;
 }

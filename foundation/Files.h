@@ -38,10 +38,12 @@ int64_t FileRealSize(FILE* file);
 
 // Replaces the file at path (at most MAX_PATH_LENGTH long) safely. A link is kept: the file at
 // the end of its chain is replaced, when it is a regular file or missing. write fills a new
-// temporary file beside that file (named after it, ".tmp." and six unique characters; true when
-// every write succeeded), which takes the old file's permissions and is then flushed, synced,
-// closed and renamed over it; the temporaries that replacements of the same file left when they
-// were cut short are removed. On any failure the temporary file is removed, the file is left as
-// it was and the result is RESULT_FAILED.
+// temporary file beside that file (named after it, ".tmp." and six unique letters or digits;
+// true when every write succeeded), which takes the old file's permissions (a new file's under
+// the process's mask, left as it is, when there is none) and is then flushed, synced, closed
+// and renamed over it. The temporary stays locked (flock) until then; before it is made and
+// after the rename, the temporaries that replacements of the same file left when they were cut
+// short are removed, never one still locked by its writer. On any failure the temporary file is
+// removed, the file is left as it was and the result is RESULT_FAILED.
 int32_t FileReplace(const char* path, bool (*write)(FILE* file, const void* context),
                     const void* context);

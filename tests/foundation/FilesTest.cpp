@@ -3,12 +3,16 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "foundation/Types.h"
@@ -169,13 +173,19 @@ TEST(FileReplace, LeavesTheNeighboursAndRemovesItsOwnStaleTemporaries) {
       {"savegame.tmp.zzzzzz", true},   {"savegame.tmp.A1b2C", false},
       {"savegame.tmp.A1b2C3d", false}, {"savegame.tmp.A1b2-3", false},
       {"options.tmp.A1b2C3", false},   {"xsavegame.tmp.A1b2C3", false},
+      {"savegame.tmp.Writer", false},
   };
   for (const Neighbour& n : neighbours) WriteFileBytes(dir.File(n.name), Bytes(n.name));
   const std::string folder = dir.File("savegame.tmp.Folder");
   ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  // The temporary of a replacement still being written, which holds its lock.
+  const int writing = open(dir.File("savegame.tmp.Writer").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(writing, 0);
+  ASSERT_EQ(flock(writing, LOCK_EX | LOCK_NB), 0);
 
   REPLACEMENT replacement = {"new", false, ""};
   ASSERT_EQ(Replace(path, &replacement), RESULT_OK);
+  close(writing);
   EXPECT_EQ(ReadFileText(path), "new");
   EXPECT_TRUE(IsTemporaryOf(replacement.m_temporary, path)) << replacement.m_temporary;
   for (const Neighbour& n : neighbours) {
@@ -295,11 +305,116 @@ TEST(FileReplace, AFailedReplacementLeavesEverythingAsItWas) {
     }
     EXPECT_EQ(result, RESULT_FAILED);
     EXPECT_EQ(ReadFileText(path), "old");
-    EXPECT_EQ(FolderEntries(dir.Path()), before);
+    // The stale temporary may go with any replacement; nothing else comes or goes.
+    std::set<std::string> after = FolderEntries(dir.Path());
+    after.insert("savegame.tmp.A1b2C3");
+    EXPECT_EQ(after, before);
     EXPECT_TRUE(IsStillNonRegular(pipe));
     EXPECT_TRUE(IsStillNonRegular(folder));
   }
   EXPECT_EQ(FileReplace(path.c_str(), nullptr, nullptr), RESULT_FAILED);
+}
+
+constexpr int32_t CONCURRENT_REPLACEMENTS = 300;
+// Long enough for the writes of two processes to overlap.
+constexpr size_t CONCURRENT_SIZE = 1 << 16;
+
+// Replacements of one file by one of two processes, and reads of it that were neither
+// process's whole contents.
+struct WRITER_REPORT {
+  int32_t m_failed;
+  int32_t m_torn;
+};
+
+// Once start closes, replaces path with contents[own] over and over, reading it back after
+// each time; the counts go to report.
+[[noreturn]] void ReplaceOverAndOver(const std::string& path, const std::string (&contents)[2],
+                                     int own, int start, int report) {
+  char byte = 0;
+  if (read(start, &byte, 1) != 0) _exit(1);
+  WRITER_REPORT counts = {0, 0};
+  for (int32_t i = 0; i < CONCURRENT_REPLACEMENTS; i++) {
+    REPLACEMENT replacement = {contents[own].c_str(), false, ""};
+    counts.m_failed += Replace(path, &replacement) != RESULT_OK;
+    const std::string text = ReadFileText(path);
+    counts.m_torn += text != contents[0] && text != contents[1];
+  }
+  _exit(write(report, &counts, sizeof(counts)) == sizeof(counts) ? 0 : 1);
+}
+
+TEST(FileReplace, TwoProcessesReplacingOneFileBothSucceed) {
+  TempDir dir;
+  const std::string path = dir.File("shot.png");
+  const std::string contents[2] = {std::string(CONCURRENT_SIZE, 'a'),
+                                   std::string(CONCURRENT_SIZE, 'b')};
+  int start[2];
+  int report[2];
+  ASSERT_EQ(pipe(start), 0);
+  ASSERT_EQ(pipe(report), 0);
+  pid_t writers[2];
+  for (int own = 0; own < 2; own++) {
+    writers[own] = fork();
+    ASSERT_GE(writers[own], 0);
+    if (writers[own] == 0) {
+      close(start[1]);
+      ReplaceOverAndOver(path, contents, own, start[0], report[1]);
+    }
+  }
+  close(start[0]);
+  close(report[1]);
+  // Both start at once.
+  close(start[1]);
+  for (int own = 0; own < 2; own++) {
+    WRITER_REPORT counts = {-1, -1};
+    EXPECT_EQ(read(report[0], &counts, sizeof(counts)), static_cast<ssize_t>(sizeof(counts)));
+    EXPECT_EQ(counts.m_failed, 0) << "of " << CONCURRENT_REPLACEMENTS;
+    EXPECT_EQ(counts.m_torn, 0) << "of " << CONCURRENT_REPLACEMENTS;
+  }
+  close(report[0]);
+  for (const pid_t writer : writers) {
+    int status = 0;
+    ASSERT_EQ(waitpid(writer, &status, 0), writer);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  const std::string text = ReadFileText(path);
+  EXPECT_TRUE(text == contents[0] || text == contents[1]);
+  EXPECT_EQ(FolderEntries(dir.Path()), std::set<std::string>{"shot.png"});
+}
+
+constexpr int32_t MASKED_REPLACEMENTS = 20000;
+constexpr mode_t MASK = 022;
+
+// Makes a file in folder over and over while replacing holds; the modes it got go to modes.
+void CreateFiles(const TempDir* folder, const std::atomic<bool>* replacing,
+                 std::set<mode_t>* modes) {
+  const std::string path = folder->File("created");
+  do {
+    const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    struct stat status;
+    if (descriptor >= 0 && fstat(descriptor, &status) == 0) modes->insert(status.st_mode & 07777);
+    if (descriptor >= 0) close(descriptor);
+    remove(path.c_str());
+  } while (*replacing);
+}
+
+TEST(FileReplace, LeavesTheMaskOfTheProcessAlone) {
+  TempDir dir;
+  const mode_t saved = umask(MASK);
+  std::atomic<bool> replacing{true};
+  // A thread making files meanwhile, in a folder of its own.
+  const TempDir folder;
+  std::set<mode_t> modes;
+  std::thread creator(CreateFiles, &folder, &replacing, &modes);
+  // Replacements of a file not there yet, cut short by their writer so that they are quick.
+  const std::string path = dir.File("new");
+  for (int32_t i = 0; i < MASKED_REPLACEMENTS; i++) {
+    REPLACEMENT replacement = {"new", true, ""};
+    Replace(path, &replacement);
+  }
+  replacing = false;
+  creator.join();
+  umask(saved);
+  EXPECT_EQ(modes, std::set<mode_t>{0666 & ~MASK});
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The saved game and the options survive the process: a child saving them over and over is
 // killed at random moments and every file left is the old or the new one, whole, and the
-// temporary files of the saves it cut short go with the next save; on a full disk (a file-size
-// limit) a save fails, the old files stay and the game plays on.
+// temporary files of the saves it cut short go with the next save, even one killed in its
+// turn; on a full disk (a file-size limit) a save fails, the old files stay and the game plays
+// on.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -187,6 +188,43 @@ TEST_F(GameFileCrash, AKillLeavesTheOldOrTheNewFiles) {
   EXPECT_GT(cutShort, 0);
   Save(m_dir.Path(), CONTENTS[0]);
   EXPECT_EQ(FolderEntries(m_dir.Path()), SAVED_NAMES);
+}
+
+constexpr int KILLED_RUNS = 3;
+
+// Saves the options and is killed while it writes them (a write beyond the file-size limit).
+[[noreturn]] void KilledSavingOptions(const std::string& folder) {
+  signal(SIGXFSZ, [](int) { raise(SIGKILL); });
+  const rlimit none = {0, 0};
+  if (setrlimit(RLIMIT_FSIZE, &none) != 0) _exit(1);
+  CBrivantaWorld world;
+  world.SetDataFolder(folder.c_str());
+  Apply(CONTENTS[1], &world);
+  world.SaveOptions();
+  _exit(1);
+}
+
+// How many temporary files of replacements of name the folder holds.
+size_t TemporariesOf(const TempDir& dir, const std::string& name) {
+  const std::string prefix = name + ".tmp.";
+  size_t count = 0;
+  for (const std::string& entry : FolderEntries(dir.Path())) {
+    count += entry.compare(0, prefix.size(), prefix) == 0;
+  }
+  return count;
+}
+
+TEST_F(GameFileCrash, RunsKilledInARowLeaveOneTemporary) {
+  for (int run = 0; run < KILLED_RUNS; run++) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) KilledSavingOptions(m_dir.Path());
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "run " << run;
+    EXPECT_EQ(TemporariesOf(m_dir, "options"), 1u) << "run " << run;
+    EXPECT_EQ(ReadFileBytes(m_dir.File("options")), m_saved[0].m_options) << "run " << run;
+  }
 }
 
 // A file-size limit of limit bytes; the options (one byte) fit from one byte on.
