@@ -207,7 +207,10 @@ bool C3DStencilShadow::Silhouette(C3DObject& caster, const C3DObjectIndex& index
     const VECTOR3D p = caster.GetVertexPosition(vertex);
     return maths._VECTOR3DTransformCoord(&p, &world);
   };
-  // Whether triangle (a, b, c) faces the light; a NaN does not.
+  // Whether triangle (a, b, c) faces the light; a NaN does not. The normal is (b - a) x (c - b)
+  // and must stay in that order: faces wind counter-clockwise about their outward normal, so
+  // this one points out of the caster. (c - b) x (b - a) points into it, the faces turned
+  // away from the light would count as lit, and no caster would shade anything.
   const auto lit = [&](const VECTOR3D& a, const VECTOR3D& b, const VECTOR3D& c) {
     const VECTOR3D ab = b - a, bc = c - b;
     const VECTOR3D normal = maths._VECTOR3DDotProduct(&ab, &bc);
