@@ -29,7 +29,7 @@ CShadowEdgeList::CShadowEdgeList()
       m_pPlaces(nullptr),
       m_nCapacity(0),
       m_dwMask(0),
-      m_dwShift(0),
+      m_dwBits(0),
       m_nRun(0),
       m_dwCount(0) {}
 
@@ -69,8 +69,8 @@ bool CShadowEdgeList::Start(size_t edges) {
   m_nRun = edges;
   const size_t size = IndexSizeFor(edges);
   m_dwMask = static_cast<uint32_t>(size - 1);
-  m_dwShift = 64;
-  for (size_t s = size; s > 1; s >>= 1) m_dwShift--;
+  m_dwBits = 0;
+  for (size_t s = size; s > 1; s >>= 1) m_dwBits++;
   std::fill(m_pPlaces, m_pPlaces + size, NO_PLACE);
   return true;
 }
@@ -78,7 +78,7 @@ bool CShadowEdgeList::Start(size_t edges) {
 uint32_t CShadowEdgeList::Home(uint32_t a, uint32_t b) const {
   const uint64_t low = a < b ? a : b;
   const uint64_t high = a < b ? b : a;
-  return static_cast<uint32_t>(((low << 32 | high) * FIBONACCI_HASH_FACTOR) >> m_dwShift);
+  return static_cast<uint32_t>(FibonacciSlot(low << 32 | high, m_dwBits));
 }
 
 uint32_t CShadowEdgeList::Find(uint32_t a, uint32_t b) const {

@@ -47,7 +47,7 @@ class CShadowEdgeList {
   uint32_t* m_pPlaces;  // the index: places in m_pEdges, or NO_PLACE
   size_t m_nCapacity;   // edges
   uint32_t m_dwMask;    // entries of the current run, less one
-  uint32_t m_dwShift;   // from the 64-bit hash to an entry of the current run
+  uint32_t m_dwBits;    // entries of the current run: 2 to this power
   size_t m_nRun;        // edges the current run may hold
   uint32_t m_dwCount;
 };
