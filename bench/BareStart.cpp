@@ -12,18 +12,20 @@
 
 #include "bench/BenchClock.h"
 #include "foundation/LittleEndian.h"
+#include "game/CPicturePrefetch.h"
 
 namespace {
 
-constexpr long MAX_WORKERS = 8;
 constexpr size_t ENTRY_HEADER = 8;
 constexpr EGLint MAX_CONFIGS = 64;
 
-// As many workers as the game starts: one per other processor, at least one, at most eight.
+// As many workers as the game's picture prefetch starts: one per other processor, at least
+// one, at most its most.
 long WorkerCount() {
   const long processors = sysconf(_SC_NPROCESSORS_ONLN);
   if (processors <= 2) return 1;
-  return processors - 1 < MAX_WORKERS ? processors - 1 : MAX_WORKERS;
+  const long most = CPicturePrefetch::MAX_WORKERS;
+  return processors - 1 < most ? processors - 1 : most;
 }
 
 // The compressed bytes a decoder reads from.

@@ -10,11 +10,18 @@
 #include <string>
 #include <vector>
 
-// The one layout of vertex of the recorded draws (the screen object's): position (3 floats),
-// colour (4 bytes), texture coordinates (2 floats).
-constexpr GLsizei RECORDED_VERTEX_STRIDE = 24;
-constexpr size_t RECORDED_COLOR_OFFSET = 12;
-constexpr size_t RECORDED_TEXTURE_OFFSET = 16;
+#include "engine3d/gles/ScreenVertexGLES.h"
+
+// The one layout of vertex of the recorded draws, the screen object's, which the draws hand GL
+// as position (3 floats), colour (4 bytes) and texture coordinates (2 floats).
+static_assert(offsetof(SCREEN_VERTEX_GLES, m_vPosition) == 0 &&
+                  sizeof(SCREEN_VERTEX_GLES::m_vPosition) == 3 * sizeof(GLfloat) &&
+                  sizeof(SCREEN_VERTEX_GLES::m_dwColor) == 4 * sizeof(GLubyte) &&
+                  sizeof(SCREEN_VERTEX_GLES::m_vTexture1) == 2 * sizeof(GLfloat),
+              "the recorded draws' vertex pointers");
+constexpr GLsizei RECORDED_VERTEX_STRIDE = sizeof(SCREEN_VERTEX_GLES);
+constexpr size_t RECORDED_COLOR_OFFSET = offsetof(SCREEN_VERTEX_GLES, m_dwColor);
+constexpr size_t RECORDED_TEXTURE_OFFSET = offsetof(SCREEN_VERTEX_GLES, m_vTexture1);
 
 // One draw of the frame.
 struct RECORDED_DRAW {

@@ -69,7 +69,7 @@ class CRecordingScreenObject : public C3DObjectGLESScreen {
     GetSubObjParsing(subObject, &record);
     RECORDED_DRAW draw;
     draw.m_vertices.assign(m_pVertexBuffer,
-                           m_pVertexBuffer + size_t{m_dwNumVertex} * RECORDED_VERTEX_STRIDE);
+                           m_pVertexBuffer + size_t{m_dwNumVertex} * sizeof(SCREEN_VERTEX_GLES));
     const uint16_t* const indices = static_cast<const uint16_t*>(GetIndexBuffer());
     draw.m_indices.assign(indices + record.m_dwIndexStart,
                           indices + record.m_dwIndexStart + record.m_dwNumIndex);

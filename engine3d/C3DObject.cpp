@@ -76,8 +76,9 @@ int32_t C3DObject::StoreTexture(uint32_t subObject, uint32_t stage, C3DTexture* 
   if (!m_ppTextures || subObject >= m_dwNumSubObj || stage >= TEXTURE_STAGES) return RESULT_FAILED;
   C3DEngine* const engine = GetEngine();
   if (!engine) return RESULT_FAILED;
-  if (texture && engine->AddTextureReference(texture) < 0) return RESULT_FAILED;
   C3DTexture*& slot = m_ppTextures[static_cast<size_t>(subObject) * TEXTURE_STAGES + stage];
+  if (slot == texture) return RESULT_OK;  // the slot's reference stays the one it holds
+  if (texture && engine->AddTextureReference(texture) < 0) return RESULT_FAILED;
   C3DTexture* const old = slot;
   slot = texture;
   if (old) engine->DeleteTexture(old);

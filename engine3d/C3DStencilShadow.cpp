@@ -163,29 +163,37 @@ void C3DStencilShadow::FrameMove(uint32_t slot) {
   MATRIX3D* const matrix = s->m_pMatrix ? s->m_pMatrix : (caster ? caster->m_pMatrix : nullptr);
   if (!index || !index->m_pAttributs || !matrix || !s->m_pSideVertices) return;
   if (Reserve(*s, *caster, *index) < 0) {
-    eTRACE(m_pSharedInfos->m_szTraceFile, TRACE_LEVEL,
-           "# C3DStencilShadow::FrameMove failed! (\"slot %u\")\n", slot);
+    Skip(*s, slot);
     return;
   }
   const MATRIX3D world = *matrix;
   caster->m_pMatrix = matrix;
   caster->BeginConstruct();
   const uint32_t records = RecordsOf(*caster, *index);
-  for (uint32_t i = 0; i < records; i++) {
+  bool held = true;
+  for (uint32_t i = 0; i < records && held; i++) {
     const uint32_t id = index->m_pAttributs[i].m_dwId;
     if (id >= records) continue;
-    Silhouette(*caster, *index, id, world);
-    AppendVolume(*s, *caster, world);
+    held = Silhouette(*caster, *index, id, world);
+    if (held) AppendVolume(*s, *caster, world);
   }
   caster->EndConstruct(false);
+  if (!held) Skip(*s, slot);
 }
 
-void C3DStencilShadow::Silhouette(C3DObject& caster, const C3DObjectIndex& index, uint32_t id,
+void C3DStencilShadow::Skip(STENCIL_SHADOW_OBJECT& slot, uint32_t number) const {
+  slot.m_dwNumSideVertices = 0;
+  slot.m_dwNumCapVertices = 0;
+  eTRACE(m_pSharedInfos->m_szTraceFile, TRACE_LEVEL,
+         "# C3DStencilShadow::FrameMove failed! (\"slot %u\")\n", number);
+}
+
+bool C3DStencilShadow::Silhouette(C3DObject& caster, const C3DObjectIndex& index, uint32_t id,
                                   const MATRIX3D& world) {
   const ATTRIBUT& record = index.m_pAttributs[id];
   const uint32_t type = caster.GetOnePrimitiveType(id);
   const uint32_t triangles = CastingTriangles(record, type, index.m_dwNumIndex);
-  m_edges.Start(MostEdges(type, triangles));
+  if (!m_edges.Start(MostEdges(type, triangles))) return false;
   CMaths3D& maths = *m_pSharedInfos->m_pMaths3D;
   const VECTOR3D light = m_pSharedInfos->m_tabLight[0].m_vPosition;
   // The vertex at index position p of the sub-object; false when it is not one.
@@ -199,7 +207,10 @@ void C3DStencilShadow::Silhouette(C3DObject& caster, const C3DObjectIndex& index
     const VECTOR3D p = caster.GetVertexPosition(vertex);
     return maths._VECTOR3DTransformCoord(&p, &world);
   };
-  // Whether triangle (a, b, c) faces the light; a NaN does not.
+  // Whether triangle (a, b, c) faces the light; a NaN does not. The normal is (b - a) x (c - b)
+  // and must stay in that order: faces wind counter-clockwise about their outward normal, so
+  // this one points out of the caster. (c - b) x (b - a) points into it, the faces turned
+  // away from the light would count as lit, and no caster would shade anything.
   const auto lit = [&](const VECTOR3D& a, const VECTOR3D& b, const VECTOR3D& c) {
     const VECTOR3D ab = b - a, bc = c - b;
     const VECTOR3D normal = maths._VECTOR3DDotProduct(&ab, &bc);
@@ -217,7 +228,7 @@ void C3DStencilShadow::Silhouette(C3DObject& caster, const C3DObjectIndex& index
     }
   } else if (type == PRIMITIVE_TRIANGLE_FAN) {
     uint32_t hub;
-    if (triangles == 0 || !vertexAt(0, &hub)) return;
+    if (triangles == 0 || !vertexAt(0, &hub)) return true;
     const VECTOR3D centre = point(hub);
     for (uint32_t j = 1; j <= triangles; j++) {
       uint32_t a, b;
@@ -225,6 +236,7 @@ void C3DStencilShadow::Silhouette(C3DObject& caster, const C3DObjectIndex& index
         m_edges.AddEdge(a, b);
     }
   }
+  return true;
 }
 
 void C3DStencilShadow::AppendVolume(STENCIL_SHADOW_OBJECT& slot, C3DObject& caster,

@@ -11,7 +11,8 @@
 //
 // A slot's two buffers hold 200 points per caster vertex and grow, before a frame writes them,
 // to what the caster's triangles can need; a caster they cannot hold is skipped with a trace
-// line. The silhouette's edge list grows with them. Nothing is allocated once they have grown.
+// line. The silhouette's edge list grows with them, and a caster whose silhouette it cannot
+// hold is skipped the same way. Nothing is allocated once they have grown.
 // A slot without a caster or without buffers (after Unload) builds and draws nothing; slot
 // numbers out of range are ignored.
 
@@ -74,8 +75,11 @@ class C3DStencilShadow {
   void ReleaseSlots();
   // Grows the slot's buffers and the edge list to what the caster's triangles can need.
   int32_t Reserve(STENCIL_SHADOW_OBJECT& slot, C3DObject& caster, const C3DObjectIndex& index);
-  // Collects the silhouette of sub-object id into m_edges.
-  void Silhouette(C3DObject& caster, const C3DObjectIndex& index, uint32_t id,
+  // Leaves the slot without a volume this frame, with a trace line.
+  void Skip(STENCIL_SHADOW_OBJECT& slot, uint32_t number) const;
+  // Collects the silhouette of sub-object id into m_edges; false when the list has no room
+  // for it.
+  bool Silhouette(C3DObject& caster, const C3DObjectIndex& index, uint32_t id,
                   const MATRIX3D& world);
   // Appends the volume of the edges of m_edges to the slot's buffers.
   void AppendVolume(STENCIL_SHADOW_OBJECT& slot, C3DObject& caster, const MATRIX3D& world) const;

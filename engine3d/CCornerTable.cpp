@@ -1,19 +1,20 @@
 #include "engine3d/CCornerTable.h"
 
 #include <cstdlib>
+#include <limits>
 
 #include "engine3d/FibonacciHash.h"
 
 namespace {
 
-constexpr size_t FIRST_CAPACITY = 1024;
+constexpr uint32_t FIRST_SLOT_BITS = 10;  // 1024 slots
 
 uint64_t KeyOf(uint32_t position, uint32_t texture) { return uint64_t{position} << 32 | texture; }
 
 }  // namespace
 
 CCornerTable::CCornerTable(uint32_t maxPosition)
-    : m_first(maxPosition), m_pSlots(nullptr), m_nCapacity(0), m_nUsed(0) {}
+    : m_first(maxPosition), m_pSlots(nullptr), m_nCapacity(0), m_dwSlotBits(0), m_nUsed(0) {}
 
 CCornerTable::~CCornerTable() { free(m_pSlots); }
 
@@ -22,6 +23,7 @@ void CCornerTable::Clear() {
   free(m_pSlots);
   m_pSlots = nullptr;
   m_nCapacity = 0;
+  m_dwSlotBits = 0;
   m_nUsed = 0;
 }
 
@@ -47,7 +49,7 @@ bool CCornerTable::Store(uint32_t position, uint32_t texture, uint32_t first, ui
 
 size_t CCornerTable::SlotOf(uint64_t key) const {
   const size_t mask = m_nCapacity - 1;
-  size_t slot = static_cast<size_t>((key * FIBONACCI_HASH_FACTOR) >> 32) & mask;
+  size_t slot = static_cast<size_t>(FibonacciSlot(key, m_dwSlotBits));
   while (m_pSlots[slot].m_qwKey != 0 && m_pSlots[slot].m_qwKey != key) slot = (slot + 1) & mask;
   return slot;
 }
@@ -70,14 +72,16 @@ bool CCornerTable::StoreOther(uint64_t key, uint32_t vertex) {
 }
 
 bool CCornerTable::Grow() {
-  const size_t capacity = m_nCapacity == 0 ? FIRST_CAPACITY : m_nCapacity * 2;
-  if (capacity < m_nCapacity) return false;
+  const uint32_t bits = m_nCapacity == 0 ? FIRST_SLOT_BITS : m_dwSlotBits + 1;
+  if (bits >= std::numeric_limits<size_t>::digits) return false;
+  const size_t capacity = size_t{1} << bits;
   SLOT* const slots = static_cast<SLOT*>(calloc(capacity, sizeof(SLOT)));
   if (!slots) return false;
   SLOT* const old = m_pSlots;
   const size_t oldCapacity = m_nCapacity;
   m_pSlots = slots;
   m_nCapacity = capacity;
+  m_dwSlotBits = bits;
   for (size_t i = 0; i < oldCapacity; i++) {
     if (old[i].m_qwKey != 0) m_pSlots[SlotOf(old[i].m_qwKey)] = old[i];
   }

@@ -55,5 +55,6 @@ class CCornerTable {
   CGrowArray<FIRST_VERTEX> m_first;  // by position number - 1, up to the largest stored
   SLOT* m_pSlots;
   size_t m_nCapacity;  // a power of two, or 0 before the first store
+  uint32_t m_dwSlotBits;  // m_nCapacity is 2 to this power
   size_t m_nUsed;
 };

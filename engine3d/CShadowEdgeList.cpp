@@ -1,6 +1,7 @@
 #include "engine3d/CShadowEdgeList.h"
 
 #include <algorithm>
+#include <cassert>
 #include <new>
 
 #include "engine3d/FibonacciHash.h"
@@ -28,7 +29,8 @@ CShadowEdgeList::CShadowEdgeList()
       m_pPlaces(nullptr),
       m_nCapacity(0),
       m_dwMask(0),
-      m_dwShift(0),
+      m_dwBits(0),
+      m_nRun(0),
       m_dwCount(0) {}
 
 CShadowEdgeList::~CShadowEdgeList() { Release(); }
@@ -55,23 +57,28 @@ void CShadowEdgeList::Release() {
   m_pEdges = nullptr;
   m_pPlaces = nullptr;
   m_nCapacity = 0;
+  m_nRun = 0;
   m_dwCount = 0;
 }
 
-void CShadowEdgeList::Start(size_t edges) {
+bool CShadowEdgeList::Start(size_t edges) {
   m_dwCount = 0;
-  if (!m_pPlaces) return;
-  const size_t size = IndexSizeFor(std::min(edges, m_nCapacity));
+  m_nRun = 0;
+  if (edges > m_nCapacity) return false;
+  if (!m_pPlaces) return true;  // nothing reserved: a run of no additions
+  m_nRun = edges;
+  const size_t size = IndexSizeFor(edges);
   m_dwMask = static_cast<uint32_t>(size - 1);
-  m_dwShift = 64;
-  for (size_t s = size; s > 1; s >>= 1) m_dwShift--;
+  m_dwBits = 0;
+  for (size_t s = size; s > 1; s >>= 1) m_dwBits++;
   std::fill(m_pPlaces, m_pPlaces + size, NO_PLACE);
+  return true;
 }
 
 uint32_t CShadowEdgeList::Home(uint32_t a, uint32_t b) const {
   const uint64_t low = a < b ? a : b;
   const uint64_t high = a < b ? b : a;
-  return static_cast<uint32_t>(((low << 32 | high) * FIBONACCI_HASH_FACTOR) >> m_dwShift);
+  return static_cast<uint32_t>(FibonacciSlot(low << 32 | high, m_dwBits));
 }
 
 uint32_t CShadowEdgeList::Find(uint32_t a, uint32_t b) const {
@@ -96,6 +103,8 @@ void CShadowEdgeList::Erase(uint32_t entry) {
 }
 
 void CShadowEdgeList::AddEdge(uint32_t a, uint32_t b) {
+  // Within the run, the list holds fewer edges than additions made, and may take one more.
+  assert(m_dwCount < m_nRun);
   const uint32_t entry = Find(a, b);
   const uint32_t place = m_pPlaces[entry];
   if (place == NO_PLACE) {

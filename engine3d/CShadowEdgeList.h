@@ -25,9 +25,11 @@ class CShadowEdgeList {
   // it was, when it cannot.
   bool Reserve(size_t edges);
   void Release();
-  // Empties the list for a run of up to edges additions (at most the room reserved).
-  void Start(size_t edges);
-  // Removes edge (a, b) or (b, a) when the list holds it, else appends (a, b).
+  // Empties the list for a run of up to edges additions. False, the list empty and closed to
+  // additions, when the run needs more room than is reserved.
+  bool Start(size_t edges);
+  // Removes edge (a, b) or (b, a) when the list holds it, else appends (a, b). Only within the
+  // additions Start made room for.
   void AddEdge(uint32_t a, uint32_t b);
 
   uint32_t Count() const { return m_dwCount; }
@@ -45,6 +47,7 @@ class CShadowEdgeList {
   uint32_t* m_pPlaces;  // the index: places in m_pEdges, or NO_PLACE
   size_t m_nCapacity;   // edges
   uint32_t m_dwMask;    // entries of the current run, less one
-  uint32_t m_dwShift;   // from the 64-bit hash to an entry of the current run
+  uint32_t m_dwBits;    // entries of the current run: 2 to this power
+  size_t m_nRun;        // edges the current run may hold
   uint32_t m_dwCount;
 };

@@ -14,7 +14,7 @@ constexpr float NOISE_HIGH = 100.0f;
 constexpr float SMOOTH_DIVISOR = 10.0f;
 constexpr int SMOOTH_PASSES = 2;
 // The smoothed height that becomes the first height of the model. Smoothed heights lie between
-// 0 and 81 but seldom pass 50; those that do are held at the first height.
+// 0 and 81 but seldom pass 50; those that do go on past the first height.
 constexpr float RESCALE_HIGH = 50.0f;
 constexpr uint32_t INDICES_PER_CELL = 6;
 
@@ -68,10 +68,8 @@ void Rescale(const MODEL_RANDOM_PLANE& model, size_t count, VECTOR3D* positions)
   const float a = model.m_fHeightA;
   const float d = model.m_fHeightB - a;
   const float base = (a / d) * d;
-  for (size_t k = 0; k < count; k++) {
-    const float y = positions[k].y < RESCALE_HIGH ? positions[k].y : RESCALE_HIGH;
-    positions[k].y = base + (y / -RESCALE_HIGH + 1.0f) * d;
-  }
+  for (size_t k = 0; k < count; k++)
+    positions[k].y = base + (positions[k].y / -RESCALE_HIGH + 1.0f) * d;
 }
 
 // The border at height 0, whatever the two heights are.

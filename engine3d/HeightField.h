@@ -1,9 +1,10 @@
 #pragma once
 // The grid and heights of a random plane: n x n cells, W = n + 1 vertices per side, vertex
 // k(i, j) = W * j + i for column i and row j, heights along y. The heights are noise from the
-// shared generator, smoothed twice by a 3 x 3 box on a torus, rescaled between the two heights
-// of the model, then either flattened at the border to height 0 or left seamless for tiling
-// (the last row and column equal the first).
+// shared generator, smoothed twice by a 3 x 3 box on a torus, rescaled linearly from the two
+// heights of the model (the rare noise above the first height's level goes on past it), then
+// either flattened at the border to height 0 or left seamless for tiling (the last row and
+// column equal the first).
 
 #include <cstdint>
 

@@ -86,7 +86,7 @@ struct MODEL_FRUSTRUM {
 struct MODEL_RANDOM_PLANE {
   float m_fSize;
   int32_t m_lSegments;  // cells per side, at least 1 (2 with a flattened border)
-  float m_fHeightA;     // heights are rescaled between A (the highest noise) and B (none)
+  float m_fHeightA;     // a smoothed 50 becomes A and no noise B, all heights on that line
   float m_fHeightB;     // must differ from A
   uint8_t m_bTile;      // non-zero: seamless borders; 0: the border flattened to height 0
   uint32_t m_dwReserved[2];  // not read

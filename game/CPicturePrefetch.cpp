@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr long MAX_WORKERS = 8;
-
 // A texture that keeps the decoded pixels its reader hands over instead of uploading them.
 class CPictureCapture : public C3DTexture {
  public:
@@ -40,7 +38,8 @@ class CPictureCapture : public C3DTexture {
 long WorkerCount() {
   const long processors = sysconf(_SC_NPROCESSORS_ONLN);
   if (processors <= 2) return 1;
-  return processors - 1 < MAX_WORKERS ? processors - 1 : MAX_WORKERS;
+  const long most = CPicturePrefetch::MAX_WORKERS;
+  return processors - 1 < most ? processors - 1 : most;
 }
 
 }  // namespace

@@ -39,6 +39,9 @@ struct PREFETCHED_PICTURE {
 
 class CPicturePrefetch {
  public:
+  // Workers at most, besides the calling thread.
+  static constexpr long MAX_WORKERS = 8;
+
   CPicturePrefetch() = default;
   // Waits for the workers.
   ~CPicturePrefetch();

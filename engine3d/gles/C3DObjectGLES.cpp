@@ -286,6 +286,8 @@ void C3DObjectGLES::SetTexture1Pointer(uint32_t firstVertex) {
   glTexCoordPointer(2, GL_FLOAT, m_layout.m_dwStride, Pointer(firstVertex, m_layout.m_dwTexture1));
 }
 
+void C3DObjectGLES::SetTexture2Pointer(uint32_t) {}
+
 void C3DObjectGLES::SetNormalPointer(uint32_t firstVertex) {
   if (!m_pVertexBuffer || m_layout.m_dwNormal == VERTEX_LAYOUT_GLES::NONE) {
     glDisableClientState(GL_NORMAL_ARRAY);
@@ -301,6 +303,8 @@ void C3DObjectGLES::SetColorPointer(uint32_t firstVertex) {
   glColorPointer(4, GL_UNSIGNED_BYTE, m_layout.m_dwStride,
                  Pointer(firstVertex, m_layout.m_dwColor));
 }
+
+void C3DObjectGLES::SetSpecularPointer(uint32_t) {}
 
 void C3DObjectGLES::SetVertex(uint32_t vertex, const VECTOR3D& position, uint32_t color,
                               const VECTOR2D& uv, const VECTOR3D& normal, uint32_t specular) {

@@ -77,12 +77,16 @@ class C3DObjectGLES : public C3DObjectPrivate {
   uint32_t GetVertexColor(uint32_t vertex) override;
   uint32_t GetVertexSpecular(uint32_t vertex) override;
 
-  // Client arrays from vertex firstVertex on (which must be below the vertex count).
+  // Client arrays from vertex firstVertex on (which must be below the vertex count). The
+  // second texture coordinates and the specular colour are kept but never handed to GL: their
+  // two operations do nothing.
   virtual void SetVertexPointer(uint32_t firstVertex);
   virtual void SetTexture1Pointer(uint32_t firstVertex);
+  virtual void SetTexture2Pointer(uint32_t firstVertex);
   // The normal array, or disables it for a layout without normals.
   virtual void SetNormalPointer(uint32_t firstVertex);
   virtual void SetColorPointer(uint32_t firstVertex);
+  virtual void SetSpecularPointer(uint32_t firstVertex);
 
   // GL culling of one sub-object: back faces of clockwise (CULL_CW) or counter-clockwise
   // (CULL_CCW) front faces; any other mode draws both sides, each lit as its own side.

@@ -1,11 +1,17 @@
 #include "engine3d/gles/C3DObjectGLESScreen.h"
 
+#include <cstddef>
+
 #include "engine3d/C3DEngine.h"
 
 namespace {
 
-constexpr VERTEX_LAYOUT_GLES LAYOUT = {24, VERTEX_LAYOUT_GLES::NONE, 12, VERTEX_LAYOUT_GLES::NONE,
-                                        16, VERTEX_LAYOUT_GLES::NONE};
+constexpr VERTEX_LAYOUT_GLES LAYOUT = {sizeof(SCREEN_VERTEX_GLES),
+                                        VERTEX_LAYOUT_GLES::NONE,
+                                        offsetof(SCREEN_VERTEX_GLES, m_dwColor),
+                                        VERTEX_LAYOUT_GLES::NONE,
+                                        offsetof(SCREEN_VERTEX_GLES, m_vTexture1),
+                                        VERTEX_LAYOUT_GLES::NONE};
 
 }  // namespace
 

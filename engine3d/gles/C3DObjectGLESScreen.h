@@ -1,8 +1,10 @@
 #pragma once
-// The screen-space object of the game, the font and the message box: 24-byte vertices of
-// position in pixels, colour and one texture coordinate pair, drawn with the screen matrix.
+// The screen-space object of the game, the font and the message box: vertices of position in
+// pixels, colour and one texture coordinate pair (SCREEN_VERTEX_GLES), drawn with the screen
+// matrix.
 
 #include "engine3d/gles/C3DObjectGLES.h"
+#include "engine3d/gles/ScreenVertexGLES.h"
 
 class C3DObjectGLESScreen : public C3DObjectGLES {
  public:

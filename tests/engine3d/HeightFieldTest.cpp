@@ -130,14 +130,19 @@ TEST_F(HeightFieldTest, TheSeedFixesTheTerrain) {
   EXPECT_EQ(RANOM_INTERNAL(m_shared.get()), next);
 }
 
-TEST_F(HeightFieldTest, HeightsStayBetweenTheTwoHeightsWithTheBorderAtZero) {
+// The height a smoothed noise height becomes: 0 gives B, 50 gives A, and every other height lies
+// on the same line.
+float Rescaled(float noise, float a, float b) { return b + noise / 50.0f * (a - b); }
+
+TEST_F(HeightFieldTest, HeightsStayWithinTheRescaledNoiseWithTheBorderAtZero) {
   const struct { float a, b; } cases[] = {{2.0f, 30.0f}, {30.0f, 2.0f}, {-5.0f, -4.0f}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.a);
-    // The rescale rounds each step, so its ends may miss the heights by a few units of the last
-    // place.
-    const float slack = 1e-5f * std::fmax(std::fabs(c.a), std::fabs(c.b));
-    const float low = std::fmin(c.a, c.b) - slack, high = std::fmax(c.a, c.b) + slack;
+    // Smoothed heights lie between 0 and 81. The rescale rounds each step, so its ends may miss
+    // by a few units of the last place.
+    const float top = Rescaled(81.0f, c.a, c.b);
+    const float slack = 1e-5f * std::fmax(std::fabs(c.b), std::fabs(top));
+    const float low = std::fmin(c.b, top) - slack, high = std::fmax(c.b, top) + slack;
     for (uint32_t seed = 1; seed <= 20; seed++) {
       const FIELD field = Make(Model(16, c.a, c.b, false), seed);
       float lowest = high, highest = low;
@@ -160,35 +165,34 @@ TEST_F(HeightFieldTest, HeightsStayBetweenTheTwoHeightsWithTheBorderAtZero) {
   }
 }
 
-TEST_F(HeightFieldTest, TheReliefOfTheSmoothedNoiseFillsTheHeights) {
-  // From 0 (B) to 50 (A) the heights read as the smoothed noise itself; from 50 to 0 they are
-  // its mirror. Smoothed heights average about 31 and seldom pass 50, where they are held at A.
-  size_t vertices = 0, held = 0;
+TEST_F(HeightFieldTest, EverySmoothedHeightIsRescaledOnTheSameLine) {
+  // With A = 50 and B = 0 the heights read as the smoothed noise itself. Smoothed heights
+  // average about 31 and seldom pass 50: those few land beyond A like any other on the line.
+  const struct { float a, b; } cases[] = {{0.0f, 50.0f}, {2.0f, 30.0f}, {-5.0f, -4.0f}};
+  size_t vertices = 0;
   double sum = 0.0;
   float highest = 0.0f;
   for (uint32_t seed = 1; seed <= 20; seed++) {
-    const FIELD field = Make(Model(16, 50.0f, 0.0f, true), seed);
-    const FIELD mirror = Make(Model(16, 0.0f, 50.0f, true), seed);
-    for (size_t k = 0; k < field.positions.size(); k++) {
-      const float h = field.positions[k].y;
-      EXPECT_GE(h, 0.0f);
-      EXPECT_LE(h, 50.0f);
-      EXPECT_NEAR(h + mirror.positions[k].y, 50.0f, 1e-4f) << "seed " << seed << " vertex " << k;
-      if (h == 50.0f) {
-        EXPECT_EQ(mirror.positions[k].y, 0.0f) << "held at A";
-      }
-      sum += h;
-      highest = std::fmax(highest, h);
-      held += h == 50.0f;
+    const FIELD noise = Make(Model(16, 50.0f, 0.0f, true), seed);
+    for (const VECTOR3D& p : noise.positions) {
+      EXPECT_GE(p.y, 0.0f);
+      EXPECT_LE(p.y, 81.0f);
+      sum += p.y;
+      highest = std::fmax(highest, p.y);
       vertices++;
+    }
+    for (const auto& c : cases) {
+      const FIELD field = Make(Model(16, c.a, c.b, true), seed);
+      for (size_t k = 0; k < field.positions.size(); k++) {
+        EXPECT_NEAR(field.positions[k].y, Rescaled(noise.positions[k].y, c.a, c.b), 1e-4f)
+            << "heights " << c.a << ", " << c.b << ", seed " << seed << " vertex " << k;
+      }
     }
   }
   const double mean = sum / static_cast<double>(vertices);
   EXPECT_GT(mean, 28.0);
   EXPECT_LT(mean, 34.0);
-  EXPECT_EQ(highest, 50.0f) << "the highest noise reaches A";
-  EXPECT_GT(held, 0u);
-  EXPECT_LT(held, vertices / 100) << "only the rare heights above 50 are held";
+  EXPECT_GT(highest, 50.0f) << "the highest noise passes A";
 }
 
 TEST_F(HeightFieldTest, ATiledFieldHasMatchingOppositeEdges) {

@@ -224,7 +224,7 @@ TEST(ShadowEdgeTest, AnEdgeMetTwiceInEitherDirectionLeavesTheSilhouette) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(edges.Reserve(c.added.size()));
-    edges.Start(c.added.size());
+    ASSERT_TRUE(edges.Start(c.added.size()));
     for (const auto& [a, b] : c.added) edges.AddEdge(a, b);
     ASSERT_EQ(edges.Count(), c.left.size());
     for (uint32_t i = 0; i < edges.Count(); i++) {
@@ -243,7 +243,7 @@ TEST(ShadowEdgeTest, TheIndexedListKeepsTheOrderOfAPlainScan) {
   ASSERT_TRUE(edges.Reserve(ADDED));
   for (int run = 0; run < 3; run++) {
     SCOPED_TRACE(run);
-    edges.Start(ADDED);
+    ASSERT_TRUE(edges.Start(ADDED));
     std::vector<SHADOW_EDGE> reference;
     for (uint32_t n = 0; n < ADDED; n++) {
       const uint32_t a = random() % VERTICES, b = random() % VERTICES;
@@ -253,6 +253,18 @@ TEST(ShadowEdgeTest, TheIndexedListKeepsTheOrderOfAPlainScan) {
     }
     for (uint32_t i = 0; i < edges.Count(); i++) ASSERT_TRUE(edges[i] == reference[i]) << i;
   }
+}
+
+TEST(ShadowEdgeTest, ARunLargerThanTheRoomIsRefused) {
+  CShadowEdgeList edges;
+  EXPECT_TRUE(edges.Start(0)) << "a run of no additions needs no room";
+  EXPECT_FALSE(edges.Start(1)) << "nothing reserved";
+  ASSERT_TRUE(edges.Reserve(4));
+  ASSERT_TRUE(edges.Start(4));
+  for (uint32_t v = 0; v < 4; v++) edges.AddEdge(v, v + 10);
+  EXPECT_EQ(edges.Count(), 4u);
+  EXPECT_FALSE(edges.Start(5));
+  EXPECT_EQ(edges.Count(), 0u) << "a refused run leaves the list empty";
 }
 
 TEST_F(StencilShadowTest, AClosedCasterGivesAClosedVolumeFromItsSilhouetteAwayFromTheLight) {
