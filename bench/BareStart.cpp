@@ -3,7 +3,6 @@
 #include <EGL/eglext.h>
 #include <jpeglib.h>
 #include <png.h>
-#include <unistd.h>
 
 #include <csetjmp>
 #include <cstdio>
@@ -18,15 +17,6 @@ namespace {
 
 constexpr size_t ENTRY_HEADER = 8;
 constexpr EGLint MAX_CONFIGS = 64;
-
-// As many workers as the game's picture prefetch starts: one per other processor, at least
-// one, at most its most.
-long WorkerCount() {
-  const long processors = sysconf(_SC_NPROCESSORS_ONLN);
-  if (processors <= 2) return 1;
-  const long most = CPicturePrefetch::MAX_WORKERS;
-  return processors - 1 < most ? processors - 1 : most;
-}
 
 // The compressed bytes a decoder reads from.
 struct MEMORY_INPUT {
@@ -143,7 +133,10 @@ bool CBareStart::Run(const char* package, const RECORDED_FRAME& frame, BARE_STAR
   if (!ReadPackage(package)) return false;
   m_nextPicture = 0;
   std::vector<std::thread> workers;
-  for (long i = WorkerCount(); i > 0; i--) workers.emplace_back([this] { DecodePictures(); });
+  // As many workers as the game's picture prefetch starts.
+  for (long i = CPicturePrefetch::WorkerCount(); i > 0; i--) {
+    workers.emplace_back([this] { DecodePictures(); });
+  }
   times->m_dRead = eBenchSeconds();
   const bool started = StartEgl();
   times->m_dEgl = eBenchSeconds();

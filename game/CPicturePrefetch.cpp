@@ -1,7 +1,6 @@
 #include "game/CPicturePrefetch.h"
 
 #include <strings.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -33,14 +32,6 @@ class CPictureCapture : public C3DTexture {
  private:
   PREFETCHED_PICTURE* m_pPicture;
 };
-
-// Workers besides the calling thread: one per other processor, at least one.
-long WorkerCount() {
-  const long processors = sysconf(_SC_NPROCESSORS_ONLN);
-  if (processors <= 2) return 1;
-  const long most = CPicturePrefetch::MAX_WORKERS;
-  return processors - 1 < most ? processors - 1 : most;
-}
 
 }  // namespace
 

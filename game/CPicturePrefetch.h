@@ -9,6 +9,7 @@
 // to the record's trace file. Finish waits for them; only then are the pictures read.
 
 #include <pthread.h>
+#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -41,6 +42,13 @@ class CPicturePrefetch {
  public:
   // Workers at most, besides the calling thread.
   static constexpr long MAX_WORKERS = 8;
+  // The workers Start starts: one per other processor, at least one, at most MAX_WORKERS.
+  // Inline, so that the bare start of the benchmarks shares it without the game.
+  static long WorkerCount() {
+    const long processors = sysconf(_SC_NPROCESSORS_ONLN);
+    if (processors <= 2) return 1;
+    return processors - 1 < MAX_WORKERS ? processors - 1 : MAX_WORKERS;
+  }
 
   CPicturePrefetch() = default;
   // Waits for the workers.
