@@ -60,9 +60,9 @@ bool eChooseDataFolder(char (&folder)[MAX_PATH_LENGTH]) {
     const size_t length = strlen(own);
     return Format(folder, "%s%s", own, own[length - 1] == '/' ? "" : "/");
   }
-  if (const char* xdg = NonEmptyEnv("XDG_DATA_HOME")) {
-    return Format(folder, "%s/%s", xdg, DATA_FOLDER_NAME);
-  }
+  // A relative XDG_DATA_HOME is invalid: it is ignored.
+  const char* const xdg = NonEmptyEnv("XDG_DATA_HOME");
+  if (xdg && xdg[0] == '/') return Format(folder, "%s/%s", xdg, DATA_FOLDER_NAME);
   const char* const home = NonEmptyEnv("HOME");
   return home && Format(folder, "%s/.local/share/%s", home, DATA_FOLDER_NAME);
 }

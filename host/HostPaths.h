@@ -17,8 +17,9 @@ struct HOST_PATHS {
   char m_szPackage[MAX_PATH_LENGTH];
 };
 
-// The data folder: $BRIVANTA_DATA_DIR if set and not empty, else $XDG_DATA_HOME/Brivanta.data/,
-// else $HOME/.local/share/Brivanta.data/, with a final "/"; false when none can be named.
+// The data folder: $BRIVANTA_DATA_DIR if set and not empty, else $XDG_DATA_HOME/Brivanta.data/
+// when that is an absolute path, else $HOME/.local/share/Brivanta.data/, with a final "/"; false
+// when none can be named.
 bool eChooseDataFolder(char (&folder)[MAX_PATH_LENGTH]);
 
 // The data folder, created with its parents when missing. Fills paths, trace_file_path and

@@ -133,7 +133,8 @@ void PrintDataFolderHelp() {
   char folder[MAX_PATH_LENGTH];
   printf(
       "Files: the log, the options, the saved game and the resource package are kept in the\n"
-      "data folder: $BRIVANTA_DATA_DIR if set, else $XDG_DATA_HOME/Brivanta.data/, else\n"
+      "data folder: $BRIVANTA_DATA_DIR if set, else $XDG_DATA_HOME/Brivanta.data/ when\n"
+      "$XDG_DATA_HOME is an absolute path (a relative one is ignored), else\n"
       "~/.local/share/Brivanta.data/ (here: %s).\n",
       eChooseDataFolder(folder) ? folder : "none, HOME is not set");
 }

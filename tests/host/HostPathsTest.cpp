@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 
 #include "host/HostPaths.h"
@@ -13,6 +14,21 @@
 
 namespace {
 
+// Runs in folder for the life of the object.
+class ScopedCurrentFolder {
+ public:
+  explicit ScopedCurrentFolder(const std::string& folder)
+      : m_previous(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder);
+  }
+  ~ScopedCurrentFolder() { std::filesystem::current_path(m_previous); }
+  ScopedCurrentFolder(const ScopedCurrentFolder&) = delete;
+  ScopedCurrentFolder& operator=(const ScopedCurrentFolder&) = delete;
+
+ private:
+  const std::filesystem::path m_previous;
+};
+
 bool IsFolder(const std::string& path) {
   struct stat info;
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -20,25 +36,31 @@ bool IsFolder(const std::string& path) {
 
 TEST(HostPaths, DataFolderFromTheEnvironmentCreatedWhenMissing) {
   TempDir dir;
+  // A relative value would name a folder under this one.
+  const ScopedCurrentFolder here(dir.Path());
+  const std::string own = dir.File("own/a");
+  const std::string ownSlash = dir.File("own/b/");
+  const std::string xdg = dir.File("xdg");
+  const std::string home = dir.File("home");
+  const std::string homeData = home + "/.local/share/Brivanta.data/";
   struct Case {
-    const char* own;   // BRIVANTA_DATA_DIR
-    const char* xdg;   // XDG_DATA_HOME, relative to dir
+    const char* own;  // BRIVANTA_DATA_DIR
+    const char* xdg;  // XDG_DATA_HOME
     std::string expected;
   };
   const Case cases[] = {
-      {"own/a", "xdg", dir.File("own/a/")},
-      {"own/b/", nullptr, dir.File("own/b/")},
-      {"", "xdg", dir.File("xdg/Brivanta.data/")},
-      {nullptr, "", dir.File("home/.local/share/Brivanta.data/")},
-      {nullptr, nullptr, dir.File("home/.local/share/Brivanta.data/")},
+      {own.c_str(), xdg.c_str(), own + "/"},
+      {ownSlash.c_str(), nullptr, ownSlash},
+      {"", xdg.c_str(), xdg + "/Brivanta.data/"},
+      {nullptr, "", homeData},
+      {nullptr, nullptr, homeData},
+      {nullptr, "relative/share", homeData},
+      {nullptr, "./share", homeData},
   };
-  const std::string home = dir.File("home");
   const ScopedEnv homeEnv("HOME", home.c_str());
   for (const Case& c : cases) {
-    const std::string own = c.own && c.own[0] ? dir.File(c.own) : "";
-    const std::string xdg = c.xdg && c.xdg[0] ? dir.File(c.xdg) : "";
-    const ScopedEnv ownEnv("BRIVANTA_DATA_DIR", c.own ? own.c_str() : nullptr);
-    const ScopedEnv xdgEnv("XDG_DATA_HOME", c.xdg ? xdg.c_str() : nullptr);
+    const ScopedEnv ownEnv("BRIVANTA_DATA_DIR", c.own);
+    const ScopedEnv xdgEnv("XDG_DATA_HOME", c.xdg);
     HOST_PATHS paths;
     ASSERT_EQ(eResolveHostPaths(&paths), RESULT_OK) << c.expected;
     EXPECT_EQ(paths.m_szDataFolder, c.expected);
@@ -50,6 +72,8 @@ TEST(HostPaths, DataFolderFromTheEnvironmentCreatedWhenMissing) {
     ASSERT_FALSE(application.empty());
     EXPECT_EQ(application.back(), '/');
   }
+  EXPECT_FALSE(IsFolder(dir.File("relative"))) << "a relative XDG_DATA_HOME was used";
+  EXPECT_FALSE(IsFolder(dir.File("share"))) << "a relative XDG_DATA_HOME was used";
 }
 
 TEST(HostPaths, AFolderThatCannotBeMadeStopsTheStart) {

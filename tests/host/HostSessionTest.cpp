@@ -599,4 +599,23 @@ TEST(HostSession, HelpAndUnknownOptions) {
   EXPECT_TRUE(run.Log().empty());
 }
 
+TEST(HostSession, TheHelpNamesTheDataFolderOfTheEnvironment) {
+  ProgramRun run;
+  const std::string home = run.WorkFile("home");
+  const struct {
+    std::vector<std::string> environment;
+    std::string here;
+  } cases[] = {
+      {{}, run.DataFolder() + "/"},
+      {{"BRIVANTA_DATA_DIR=", "XDG_DATA_HOME=relative/share", "HOME=" + home},
+       home + "/.local/share/Brivanta.data/"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.here);
+    const ProgramResult result = run.Run({"--help"}, c.environment);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_NE(result.out.find("(here: " + c.here + ")"), std::string::npos) << result.out;
+  }
+}
+
 }  // namespace
