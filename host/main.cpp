@@ -130,13 +130,17 @@ bool HandOverTable() {
 
 // The data folder, as --help names it.
 void PrintDataFolderHelp() {
-  char folder[MAX_PATH_LENGTH];
+  const std::string folder = eChooseDataFolder();
+  const std::string tooLong = eDataFolderTooLong(folder);
+  const std::string here = folder.empty()     ? "none, HOME is not set"
+                           : tooLong.empty() ? folder
+                                             : "none, " + tooLong;
   printf(
       "Files: the log, the options, the saved game and the resource package are kept in the\n"
       "data folder: $BRIVANTA_DATA_DIR if set, else $XDG_DATA_HOME/Brivanta.data/ when\n"
       "$XDG_DATA_HOME is an absolute path (a relative one is ignored), else\n"
       "~/.local/share/Brivanta.data/ (here: %s).\n",
-      eChooseDataFolder(folder) ? folder : "none, HOME is not set");
+      here.c_str());
 }
 
 // One line for the saves the game could not make, whose files stay as they were; the exit

@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -74,6 +75,45 @@ TEST(HostPaths, DataFolderFromTheEnvironmentCreatedWhenMissing) {
   }
   EXPECT_FALSE(IsFolder(dir.File("relative"))) << "a relative XDG_DATA_HOME was used";
   EXPECT_FALSE(IsFolder(dir.File("share"))) << "a relative XDG_DATA_HOME was used";
+}
+
+// A data folder's path is at most 243 bytes, its final "/" included, whichever variable names it.
+TEST(HostPaths, ADataFolderPathTooLongStopsTheStartWithTheLimit) {
+  TempDir dir;
+  struct Case {
+    const char* variable;
+    const char* after;  // what the program adds to the variable's value
+    size_t length;      // of the data folder's path
+  };
+  const Case cases[] = {
+      {"BRIVANTA_DATA_DIR", "/", 243},
+      {"BRIVANTA_DATA_DIR", "/", 244},
+      {"BRIVANTA_DATA_DIR", "/", 300},
+      {"XDG_DATA_HOME", "/Brivanta.data/", 260},
+      {"HOME", "/.local/share/Brivanta.data/", 400},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.variable) + " " + std::to_string(c.length));
+    const std::string base = dir.File("");
+    const std::string value = base + std::string(c.length - base.size() - strlen(c.after), 'x');
+    const std::string folder = value + c.after;
+    ASSERT_EQ(folder.size(), c.length);
+    const ScopedEnv own("BRIVANTA_DATA_DIR", nullptr);
+    const ScopedEnv xdg("XDG_DATA_HOME", nullptr);
+    const ScopedEnv chosen(c.variable, value.c_str());
+    HOST_PATHS paths;
+    testing::internal::CaptureStderr();
+    const int32_t result = eResolveHostPaths(&paths);
+    const std::string error = testing::internal::GetCapturedStderr();
+    if (c.length <= 243) {
+      EXPECT_EQ(result, RESULT_OK) << error;
+      EXPECT_EQ(paths.m_szPackage, folder + "Brivanta.res.pak");
+    } else {
+      EXPECT_EQ(result, RESULT_FAILED);
+      EXPECT_EQ(error, "brivanta: the path of the data folder " + folder + " is too long: " +
+                           std::to_string(c.length) + " bytes, at most 243\n");
+    }
+  }
 }
 
 TEST(HostPaths, AFolderThatCannotBeMadeStopsTheStart) {

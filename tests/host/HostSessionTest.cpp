@@ -602,6 +602,8 @@ TEST(HostSession, HelpAndUnknownOptions) {
 TEST(HostSession, TheHelpNamesTheDataFolderOfTheEnvironment) {
   ProgramRun run;
   const std::string home = run.WorkFile("home");
+  const std::string folder = run.WorkFile("");
+  const std::string longer = folder + std::string(299 - folder.size(), 'x');
   const struct {
     std::vector<std::string> environment;
     std::string here;
@@ -609,6 +611,8 @@ TEST(HostSession, TheHelpNamesTheDataFolderOfTheEnvironment) {
       {{}, run.DataFolder() + "/"},
       {{"BRIVANTA_DATA_DIR=", "XDG_DATA_HOME=relative/share", "HOME=" + home},
        home + "/.local/share/Brivanta.data/"},
+      {{"BRIVANTA_DATA_DIR=" + longer}, "none, the path of the data folder " + longer +
+                                             "/ is too long: 300 bytes, at most 243"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.here);
