@@ -22,6 +22,10 @@ static_assert(sizeof(TRACE_FILE_NAME) < sizeof(PACKAGE_FILE_NAME) &&
                   sizeof(HACK_FILE_NAME) < sizeof(PACKAGE_FILE_NAME),
               "the package has the longest name");
 
+// The folders made for the data folder, its parents too (the XDG base directory rules' mode):
+// their user's alone.
+constexpr mode_t NEW_FOLDER_MODE = 0700;
+
 // A data folder's longest path, its final "/" included: the path of each file in it fits.
 constexpr size_t MAX_DATA_FOLDER_LENGTH = MAX_PATH_LENGTH - sizeof(PACKAGE_FILE_NAME);
 
@@ -31,14 +35,15 @@ const char* Copy(char (&out)[MAX_PATH_LENGTH], const std::string& path) {
   return out;
 }
 
-// mkdir -p of a folder path ending with "/".
+// mkdir -p of a folder path ending with "/"; the folders made are private, those there keep
+// their mode.
 bool MakeFolders(const char* folder) {
   char partial[MAX_PATH_LENGTH];
   for (size_t i = 1; folder[i] != '\0'; i++) {
     if (folder[i] != '/') continue;
     memcpy(partial, folder, i);
     partial[i] = '\0';
-    if (mkdir(partial, 0755) != 0 && errno != EEXIST) return false;
+    if (mkdir(partial, NEW_FOLDER_MODE) != 0 && errno != EEXIST) return false;
   }
   struct stat info;
   if (stat(folder, &info) != 0) return false;

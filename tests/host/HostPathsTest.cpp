@@ -30,6 +30,10 @@ class ScopedCurrentFolder {
   const std::filesystem::path m_previous;
 };
 
+unsigned Mode(const std::string& path) {
+  return static_cast<unsigned>(std::filesystem::status(path).permissions());
+}
+
 bool IsFolder(const std::string& path) {
   struct stat info;
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -75,6 +79,33 @@ TEST(HostPaths, DataFolderFromTheEnvironmentCreatedWhenMissing) {
   }
   EXPECT_FALSE(IsFolder(dir.File("relative"))) << "a relative XDG_DATA_HOME was used";
   EXPECT_FALSE(IsFolder(dir.File("share"))) << "a relative XDG_DATA_HOME was used";
+}
+
+// The folders the program makes are its user's alone (0700, whatever the umask allows more);
+// a folder that is there keeps its mode.
+TEST(HostPaths, TheFoldersMadeArePrivateAndThoseThereKeepTheirMode) {
+  TempDir dir;
+  const std::string kept = dir.File("kept");
+  ASSERT_EQ(mkdir(kept.c_str(), 0755), 0);
+  ASSERT_EQ(chmod(kept.c_str(), 0755), 0);
+  const mode_t previousMask = umask(0);
+  const std::string home = dir.File("home");
+  const ScopedEnv homeEnv("HOME", home.c_str());
+  const ScopedEnv xdg("XDG_DATA_HOME", nullptr);
+  HOST_PATHS paths;
+  {
+    const ScopedEnv own("BRIVANTA_DATA_DIR", nullptr);
+    EXPECT_EQ(eResolveHostPaths(&paths), RESULT_OK);
+  }
+  {
+    const ScopedEnv own("BRIVANTA_DATA_DIR", (kept + "/made").c_str());
+    EXPECT_EQ(eResolveHostPaths(&paths), RESULT_OK);
+  }
+  umask(previousMask);
+  for (const std::string& made : {home, home + "/.local", home + "/.local/share",
+                                  home + "/.local/share/Brivanta.data", kept + "/made"})
+    EXPECT_EQ(Mode(made), 0700u) << made;
+  EXPECT_EQ(Mode(kept), 0755u);
 }
 
 // A data folder's path is at most 243 bytes, its final "/" included, whichever variable names it.
