@@ -109,3 +109,9 @@ int32_t eResolveHostPaths(HOST_PATHS* paths) {
   }
   return RESULT_OK;
 }
+
+bool eDataFolderIsGone(const char* folder) {
+  struct stat info;
+  if (stat(folder, &info) == 0) return !S_ISDIR(info.st_mode);
+  return errno == ENOENT || errno == ENOTDIR;
+}

@@ -31,3 +31,6 @@ std::string eDataFolderTooLong(const std::string& folder);
 // hack_file_path. RESULT_FAILED, with a line on standard error, when no folder can be named, its
 // path is too long or it cannot be made.
 int32_t eResolveHostPaths(HOST_PATHS* paths);
+
+// Whether the data folder is no longer there: removed, or moved away, since the start.
+bool eDataFolderIsGone(const char* folder);

@@ -143,10 +143,18 @@ void PrintDataFolderHelp() {
       here.c_str());
 }
 
-// One line for the saves the game could not make, whose files stay as they were; the exit
-// status, non-zero when a save failed.
+// The exit status of a run whose saves failed.
+int SaveFailedStatus(int status) { return status != 0 ? status : SAVE_FAILED_STATUS; }
+
+// One line for the saves the game could not make, whose files stay as they were, or for a data
+// folder gone during the run, which left no file and no log; the exit status, non-zero when a
+// save failed.
 int ReportFailedSaves(int status, const char* folder) {
   if (failed_saves == 0) return status;
+  if (eDataFolderIsGone(folder)) {
+    fprintf(stderr, "brivanta: the data folder %s is gone; nothing could be saved\n", folder);
+    return SaveFailedStatus(status);
+  }
   const bool options = (failed_saves & SAVE_FAILED_OPTIONS) != 0;
   const bool game = (failed_saves & SAVE_FAILED_GAME) != 0;
   const char* const what =
@@ -155,7 +163,7 @@ int ReportFailedSaves(int status, const char* folder) {
       : options       ? "the chosen language could not be saved; the previous file is kept"
                       : "the game in progress could not be saved; the previous file is kept";
   eReportStartFailureLine(std::string("brivanta: ") + what + " in " + folder);
-  return status != 0 ? status : SAVE_FAILED_STATUS;
+  return SaveFailedStatus(status);
 }
 
 int RunApplication(const APPLICATION_ARGUMENTS& arguments) {
