@@ -29,7 +29,7 @@ constexpr mode_t NEW_FOLDER_MODE = 0700;
 // A data folder's longest path, its final "/" included: the path of each file in it fits.
 constexpr size_t MAX_DATA_FOLDER_LENGTH = MAX_PATH_LENGTH - sizeof(PACKAGE_FILE_NAME);
 
-// path, which the data folder's limit lets fit, into out; out.
+// Copies path, which the data folder's limit lets fit, into out; out.
 const char* Copy(char (&out)[MAX_PATH_LENGTH], const std::string& path) {
   snprintf(out, sizeof(out), "%s", path.c_str());
   return out;
@@ -79,8 +79,8 @@ std::string eChooseDataFolder() {
 
 std::string eDataFolderTooLong(const std::string& folder) {
   if (folder.size() <= MAX_DATA_FOLDER_LENGTH) return std::string();
-  return "the path of the data folder " + folder + " is too long: " +
-         std::to_string(folder.size()) + " bytes, at most " +
+  return "the path of the data folder " + folder +
+         " is too long: " + std::to_string(folder.size()) + " bytes, at most " +
          std::to_string(MAX_DATA_FOLDER_LENGTH);
 }
 
@@ -111,7 +111,7 @@ int32_t eResolveHostPaths(HOST_PATHS* paths) {
 }
 
 bool eDataFolderIsGone(const char* folder) {
+  // The folder's path ends with "/": a file in its place is ENOTDIR too.
   struct stat info;
-  if (stat(folder, &info) == 0) return !S_ISDIR(info.st_mode);
-  return errno == ENOENT || errno == ENOTDIR;
+  return stat(folder, &info) != 0 && (errno == ENOENT || errno == ENOTDIR);
 }

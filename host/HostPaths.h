@@ -27,7 +27,8 @@ std::string eChooseDataFolder();
 // MAX_PATH_LENGTH); empty when it is not.
 std::string eDataFolderTooLong(const std::string& folder);
 
-// The data folder, created with its parents when missing. Fills paths, trace_file_path and
+// The data folder, created with its parents when missing (mode 0700; a folder there keeps its
+// own). Fills paths, trace_file_path and
 // hack_file_path. RESULT_FAILED, with a line on standard error, when no folder can be named, its
 // path is too long or it cannot be made.
 int32_t eResolveHostPaths(HOST_PATHS* paths);

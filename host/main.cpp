@@ -132,7 +132,7 @@ bool HandOverTable() {
 void PrintDataFolderHelp() {
   const std::string folder = eChooseDataFolder();
   const std::string tooLong = eDataFolderTooLong(folder);
-  const std::string here = folder.empty()     ? "none, HOME is not set"
+  const std::string here = folder.empty()    ? "none, HOME is not set"
                            : tooLong.empty() ? folder
                                              : "none, " + tooLong;
   printf(
@@ -143,18 +143,8 @@ void PrintDataFolderHelp() {
       here.c_str());
 }
 
-// The exit status of a run whose saves failed.
-int SaveFailedStatus(int status) { return status != 0 ? status : SAVE_FAILED_STATUS; }
-
-// One line for the saves the game could not make, whose files stay as they were, or for a data
-// folder gone during the run, which left no file and no log; the exit status, non-zero when a
-// save failed.
-int ReportFailedSaves(int status, const char* folder) {
-  if (failed_saves == 0) return status;
-  if (eDataFolderIsGone(folder)) {
-    fprintf(stderr, "brivanta: the data folder %s is gone; nothing could be saved\n", folder);
-    return SaveFailedStatus(status);
-  }
+// The line of the saves the game could not make, whose files stay as they were in folder.
+void ReportKeptFiles(const char* folder) {
   const bool options = (failed_saves & SAVE_FAILED_OPTIONS) != 0;
   const bool game = (failed_saves & SAVE_FAILED_GAME) != 0;
   const char* const what =
@@ -163,7 +153,18 @@ int ReportFailedSaves(int status, const char* folder) {
       : options       ? "the chosen language could not be saved; the previous file is kept"
                       : "the game in progress could not be saved; the previous file is kept";
   eReportStartFailureLine(std::string("brivanta: ") + what + " in " + folder);
-  return SaveFailedStatus(status);
+}
+
+// One line for the saves the game could not make, or for a data folder gone during the run,
+// which left no file and no log; the exit status, non-zero when a save failed.
+int ReportFailedSaves(int status, const char* folder) {
+  if (failed_saves == 0) return status;
+  if (eDataFolderIsGone(folder)) {
+    fprintf(stderr, "brivanta: the data folder %s is gone; nothing could be saved\n", folder);
+  } else {
+    ReportKeptFiles(folder);
+  }
+  return status != 0 ? status : SAVE_FAILED_STATUS;
 }
 
 int RunApplication(const APPLICATION_ARGUMENTS& arguments) {

@@ -2,7 +2,6 @@
 // program inside it.
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <cstring>
@@ -141,8 +140,8 @@ TEST(HostPaths, ADataFolderPathTooLongStopsTheStartWithTheLimit) {
       EXPECT_EQ(paths.m_szPackage, folder + "Brivanta.res.pak");
     } else {
       EXPECT_EQ(result, RESULT_FAILED);
-      EXPECT_EQ(error, "brivanta: the path of the data folder " + folder + " is too long: " +
-                           std::to_string(c.length) + " bytes, at most 243\n");
+      EXPECT_EQ(error, "brivanta: the path of the data folder " + folder +
+                           " is too long: " + std::to_string(c.length) + " bytes, at most 243\n");
     }
   }
 }

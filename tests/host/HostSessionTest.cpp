@@ -346,8 +346,8 @@ TEST(HostSession, ADataFolderRemovedDuringTheRunIsReportedGoneAtTheEnd) {
   std::filesystem::remove_all(run.DataFolder());
   kill(program, SIGTERM);
   EXPECT_EQ(run.Wait(program, 60), 1);
-  EXPECT_EQ(run.Err(),
-            "brivanta: the data folder " + run.DataFolder() + "/ is gone; nothing could be saved\n");
+  EXPECT_EQ(run.Err(), "brivanta: the data folder " + run.DataFolder() +
+                           "/ is gone; nothing could be saved\n");
 }
 
 TEST(HostSession, AMissingPackageStopsTheStartWithItsMessageAndLog) {
@@ -656,8 +656,8 @@ TEST(HostSession, TheHelpNamesTheDataFolderOfTheEnvironment) {
       {{}, run.DataFolder() + "/"},
       {{"BRIVANTA_DATA_DIR=", "XDG_DATA_HOME=relative/share", "HOME=" + home},
        home + "/.local/share/Brivanta.data/"},
-      {{"BRIVANTA_DATA_DIR=" + longer}, "none, the path of the data folder " + longer +
-                                             "/ is too long: 300 bytes, at most 243"},
+      {{"BRIVANTA_DATA_DIR=" + longer},
+       "none, the path of the data folder " + longer + "/ is too long: 300 bytes, at most 243"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.here);
