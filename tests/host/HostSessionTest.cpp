@@ -518,6 +518,26 @@ TEST(HostSession, ADataFolderThatCannotBeMadeOrWrittenStopsTheStartBeforeAnyFile
   EXPECT_TRUE(PreviousFilesKept(run));
 }
 
+TEST(HostSession, ALockFileThatIsNoRegularFileStopsTheStartNamingWhatIsThere) {
+  // In the order of NON_REGULAR_FILES.
+  const char* const said[] = {"a named pipe", "a folder", "a link to a device"};
+  static_assert(std::size(said) == std::size(NON_REGULAR_FILES));
+  for (size_t i = 0; i < std::size(said); i++) {
+    SCOPED_TRACE(said[i]);
+    ProgramRun run;
+    run.InstallPackage();
+    WritePreviousFiles(run);
+    const std::string lock = run.DataFile("lock");
+    ASSERT_TRUE(NON_REGULAR_FILES[i].m_pfnMake(lock));
+    const ProgramResult result = run.RunScript("tick 3\n");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err,
+              "brivanta: the lock file " + lock + " is " + said[i] + ", not a regular file\n");
+    EXPECT_TRUE(PreviousFilesKept(run));
+    EXPECT_TRUE(IsStillNonRegular(lock));
+  }
+}
+
 TEST(HostSession, OneRunAtATimeOnADataFolder) {
   ProgramRun run;
   run.InstallPackage();
@@ -546,26 +566,6 @@ TEST(HostSession, OneRunAtATimeOnADataFolder) {
   run.Wait(program);
   EXPECT_EQ(flock(mine, LOCK_EX | LOCK_NB), 0) << "the lock outlives the program";
   close(mine);
-}
-
-TEST(HostSession, ALockFileThatIsNoRegularFileStopsTheStartNamingWhatIsThere) {
-  // In the order of NON_REGULAR_FILES.
-  const char* const said[] = {"a named pipe", "a folder", "a link to a device"};
-  static_assert(std::size(said) == std::size(NON_REGULAR_FILES));
-  for (size_t i = 0; i < std::size(said); i++) {
-    SCOPED_TRACE(said[i]);
-    ProgramRun run;
-    run.InstallPackage();
-    WritePreviousFiles(run);
-    const std::string lock = run.DataFile("lock");
-    ASSERT_TRUE(NON_REGULAR_FILES[i].m_pfnMake(lock));
-    const ProgramResult result = run.RunScript("tick 3\n");
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err,
-              "brivanta: the lock file " + lock + " is " + said[i] + ", not a regular file\n");
-    EXPECT_TRUE(PreviousFilesKept(run));
-    EXPECT_TRUE(IsStillNonRegular(lock));
-  }
 }
 
 TEST(HostSession, AScriptThatCannotBeReadStopsTheRunBeforeAnyFileIsTouched) {
