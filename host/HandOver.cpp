@@ -1,5 +1,7 @@
 #include "host/HandOver.h"
 
+#include <sys/stat.h>
+
 #include <cinttypes>
 #include <cstdio>
 
@@ -10,6 +12,9 @@ namespace {
 // Digits of the largest address, and one more to see a longer file.
 constexpr size_t MAX_DIGITS = 20;
 
+// The file holds a live address of the process: its user's alone.
+constexpr mode_t FILE_MODE = 0600;
+
 }  // namespace
 
 void iphone_set_hack(const char* path, uintptr_t value) { (void)eWriteHandOver(path, value); }
@@ -17,8 +22,10 @@ void iphone_set_hack(const char* path, uintptr_t value) { (void)eWriteHandOver(p
 bool eWriteHandOver(const char* path, uintptr_t value) {
   FILE* const file = FileOpenRegular(path, "w");
   if (!file) return false;
-  // A failed flush leaves nothing for the close to fail on: each step is checked.
-  const bool written = fprintf(file, "%08" PRIuPTR, value) >= 0 && fflush(file) == 0;
+  // Private before any digit is in it, also when an older file was readable by others. A failed
+  // flush leaves nothing for the close to fail on: each step is checked.
+  const bool written = fchmod(fileno(file), FILE_MODE) == 0 &&
+                       fprintf(file, "%08" PRIuPTR, value) >= 0 && fflush(file) == 0;
   return fclose(file) == 0 && written;
 }
 

@@ -5,8 +5,9 @@
 
 #include <cstdint>
 
-// Writes value in decimal, zero-padded to at least eight digits, every digit, no line end.
-// Nothing when the file cannot be written.
+// Writes value in decimal, zero-padded to at least eight digits, every digit, no line end, into a
+// file readable and writable by its user alone (mode 0600). Nothing when the file cannot be
+// written.
 void iphone_set_hack(const char* path, uintptr_t value);
 // The same; whether the file was opened, written and closed.
 bool eWriteHandOver(const char* path, uintptr_t value);

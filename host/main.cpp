@@ -130,18 +130,21 @@ bool HandOverTable() {
 
 // The data folder, as --help names it.
 void PrintDataFolderHelp() {
-  char folder[MAX_PATH_LENGTH];
+  const std::string folder = eChooseDataFolder();
+  const std::string tooLong = eDataFolderTooLong(folder);
+  const std::string here = folder.empty()    ? "none, HOME is not set"
+                           : tooLong.empty() ? folder
+                                             : "none, " + tooLong;
   printf(
       "Files: the log, the options, the saved game and the resource package are kept in the\n"
-      "data folder: $BRIVANTA_DATA_DIR if set, else $XDG_DATA_HOME/Brivanta.data/, else\n"
+      "data folder: $BRIVANTA_DATA_DIR if set, else $XDG_DATA_HOME/Brivanta.data/ when\n"
+      "$XDG_DATA_HOME is an absolute path (a relative one is ignored), else\n"
       "~/.local/share/Brivanta.data/ (here: %s).\n",
-      eChooseDataFolder(folder) ? folder : "none, HOME is not set");
+      here.c_str());
 }
 
-// One line for the saves the game could not make, whose files stay as they were; the exit
-// status, non-zero when a save failed.
-int ReportFailedSaves(int status, const char* folder) {
-  if (failed_saves == 0) return status;
+// The line of the saves the game could not make, whose files stay as they were in folder.
+void ReportKeptFiles(const char* folder) {
   const bool options = (failed_saves & SAVE_FAILED_OPTIONS) != 0;
   const bool game = (failed_saves & SAVE_FAILED_GAME) != 0;
   const char* const what =
@@ -150,6 +153,17 @@ int ReportFailedSaves(int status, const char* folder) {
       : options       ? "the chosen language could not be saved; the previous file is kept"
                       : "the game in progress could not be saved; the previous file is kept";
   eReportStartFailureLine(std::string("brivanta: ") + what + " in " + folder);
+}
+
+// One line for the saves the game could not make, or for a data folder gone during the run,
+// which left no file and no log; the exit status, non-zero when a save failed.
+int ReportFailedSaves(int status, const char* folder) {
+  if (failed_saves == 0) return status;
+  if (eDataFolderIsGone(folder)) {
+    fprintf(stderr, "brivanta: the data folder %s is gone; nothing could be saved\n", folder);
+  } else {
+    ReportKeptFiles(folder);
+  }
   return status != 0 ? status : SAVE_FAILED_STATUS;
 }
 

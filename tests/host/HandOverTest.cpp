@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <cinttypes>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -44,6 +46,23 @@ TEST(HandOver, WritesEveryDigitZeroPaddedToEight) {
   // A file that cannot be written is left alone.
   iphone_set_hack(dir.File("missing/reserved").c_str(), 1);
   EXPECT_EQ(iphone_get_hack(dir.File("missing/reserved").c_str()), 0u);
+}
+
+// The address is its user's alone: the file, new or there before, is 0600 before a digit is in it.
+TEST(HandOver, TheFileIsReadableByItsUserAlone) {
+  TempDir dir;
+  const std::string made = dir.File("reserved");
+  const std::string older = dir.File("older");
+  std::ofstream(older) << "00001234";
+  ASSERT_EQ(chmod(older.c_str(), 0644), 0);
+  const mode_t previousMask = umask(0);
+  const bool written = eWriteHandOver(made.c_str(), 1) && eWriteHandOver(older.c_str(), 2);
+  umask(previousMask);
+  EXPECT_TRUE(written);
+  for (const std::string& path : {made, older}) {
+    EXPECT_EQ(static_cast<unsigned>(std::filesystem::status(path).permissions()), 0600u) << path;
+  }
+  EXPECT_EQ(Read(older), "00000002");
 }
 
 TEST(HandOver, ReadsDigitsOnlyOverTheWholeFile) {

@@ -15,7 +15,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -89,9 +91,25 @@ const std::vector<std::string> START_LINES = {
   return ::testing::AssertionSuccess();
 }
 
-// Waits up to seconds for a file at path to appear.
-void WaitForFile(const std::string& path, int seconds) {
-  for (int i = 0; i < seconds * 100 && access(path.c_str(), F_OK) != 0; i++) usleep(10000);
+// Waits up to seconds for the started program to write the file at path; whether it came. When
+// it does not, the program is ended.
+bool WaitForFile(const ProgramRun& run, pid_t program, const std::string& path, int seconds) {
+  for (int i = 0; i < seconds * 100; i++) {
+    if (access(path.c_str(), F_OK) == 0) return true;
+    usleep(10000);
+  }
+  run.Wait(program, 0);
+  return false;
+}
+
+// Starts a run that reaches the holds, shows them in a shot and goes on far longer than a test
+// waits; its process id, or -1 when it did not start or wrote no shot within a minute.
+pid_t StartPastTheHolds(const ProgramRun& run) {
+  const std::string holding = run.WorkFile("holding.png");
+  const std::string script = run.WorkFile("long.script");
+  std::ofstream(script) << TO_HOLD << "shot " << holding << "\ntick 1000000\n";
+  const pid_t program = run.Start({"--headless", "--script", script});
+  return program > 0 && WaitForFile(run, program, holding, 60) ? program : -1;
 }
 
 // In a child: a mount namespace of its own, whose mounts reach no other namespace.
@@ -255,13 +273,8 @@ TEST(HostSession, ATerminationSignalEndsTheRunAsQuitDoes) {
   for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
     ProgramRun run;
     run.InstallPackage();
-    // The holds, then a run far longer than the test waits.
-    const std::string holding = run.WorkFile("holding.png");
-    const std::string script = run.WorkFile("long.script");
-    std::ofstream(script) << TO_HOLD << "shot " << holding << "\ntick 1000000\n";
-    const pid_t program = run.Start({"--headless", "--script", script});
-    ASSERT_GT(program, 0);
-    WaitForFile(holding, 60);
+    const pid_t program = StartPastTheHolds(run);
+    ASSERT_GT(program, 0) << "no shot of the holds: " << run.Err();
     kill(program, signal);
     EXPECT_EQ(run.Wait(program, 60), 0) << signal << ": " << run.Err();
     const std::vector<uint8_t> saved = ReadFileBytes(run.DataFile("savegame"));
@@ -323,6 +336,18 @@ TEST(HostSession, SavesThatFailAreReportedAndThePreviousFilesKept) {
     EXPECT_EQ(result.status, 1);
     EXPECT_TRUE(OneLineWith(result.err, {std::string("brivanta: ") + c.line, run.DataFolder()}));
   }
+}
+
+TEST(HostSession, ADataFolderRemovedDuringTheRunIsReportedGoneAtTheEnd) {
+  ProgramRun run;
+  run.InstallPackage();
+  const pid_t program = StartPastTheHolds(run);
+  ASSERT_GT(program, 0) << "no shot of the holds: " << run.Err();
+  std::filesystem::remove_all(run.DataFolder());
+  kill(program, SIGTERM);
+  EXPECT_EQ(run.Wait(program, 60), 1);
+  EXPECT_EQ(run.Err(), "brivanta: the data folder " + run.DataFolder() +
+                           "/ is gone; nothing could be saved\n");
 }
 
 TEST(HostSession, AMissingPackageStopsTheStartWithItsMessageAndLog) {
@@ -493,6 +518,26 @@ TEST(HostSession, ADataFolderThatCannotBeMadeOrWrittenStopsTheStartBeforeAnyFile
   EXPECT_TRUE(PreviousFilesKept(run));
 }
 
+TEST(HostSession, ALockFileThatIsNoRegularFileStopsTheStartNamingWhatIsThere) {
+  // In the order of NON_REGULAR_FILES.
+  const char* const said[] = {"a named pipe", "a folder", "a link to a device"};
+  static_assert(std::size(said) == std::size(NON_REGULAR_FILES));
+  for (size_t i = 0; i < std::size(said); i++) {
+    SCOPED_TRACE(said[i]);
+    ProgramRun run;
+    run.InstallPackage();
+    WritePreviousFiles(run);
+    const std::string lock = run.DataFile("lock");
+    ASSERT_TRUE(NON_REGULAR_FILES[i].m_pfnMake(lock));
+    const ProgramResult result = run.RunScript("tick 3\n");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err,
+              "brivanta: the lock file " + lock + " is " + said[i] + ", not a regular file\n");
+    EXPECT_TRUE(PreviousFilesKept(run));
+    EXPECT_TRUE(IsStillNonRegular(lock));
+  }
+}
+
 TEST(HostSession, OneRunAtATimeOnADataFolder) {
   ProgramRun run;
   run.InstallPackage();
@@ -513,7 +558,7 @@ TEST(HostSession, OneRunAtATimeOnADataFolder) {
   std::ofstream(script) << "shot " << running << "\ntick 100000\n";
   const pid_t program = run.Start({"--headless", "--script", script});
   ASSERT_GT(program, 0);
-  WaitForFile(running, 20);
+  ASSERT_TRUE(WaitForFile(run, program, running, 20)) << "no " << running << ": " << run.Err();
   const int mine = open(run.DataFile("lock").c_str(), O_RDWR | O_CLOEXEC);
   ASSERT_GE(mine, 0);
   EXPECT_NE(flock(mine, LOCK_EX | LOCK_NB), 0) << "the running program holds no lock";
@@ -602,6 +647,29 @@ TEST(HostSession, HelpAndUnknownOptions) {
   EXPECT_NE(result.err.find("--fly"), std::string::npos) << result.err;
   // Neither starts the game nor writes its log.
   EXPECT_TRUE(run.Log().empty());
+}
+
+TEST(HostSession, TheHelpNamesTheDataFolderOfTheEnvironment) {
+  ProgramRun run;
+  const std::string home = run.WorkFile("home");
+  const std::string folder = run.WorkFile("");
+  const std::string longer = folder + std::string(299 - folder.size(), 'x');
+  const struct {
+    std::vector<std::string> environment;
+    std::string here;
+  } cases[] = {
+      {{}, run.DataFolder() + "/"},
+      {{"BRIVANTA_DATA_DIR=", "XDG_DATA_HOME=relative/share", "HOME=" + home},
+       home + "/.local/share/Brivanta.data/"},
+      {{"BRIVANTA_DATA_DIR=" + longer},
+       "none, the path of the data folder " + longer + "/ is too long: 300 bytes, at most 243"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.here);
+    const ProgramResult result = run.Run({"--help"}, c.environment);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_NE(result.out.find("(here: " + c.here + ")"), std::string::npos) << result.out;
+  }
 }
 
 }  // namespace
