@@ -18,6 +18,7 @@
 #include "game/PayTable.h"
 #include "tests/game/CardNotation.h"
 #include "tests/game/GameWorldFixture.h"
+#include "tests/game/LoseEveryCredit.h"
 #include "tests/support/FileContents.h"
 #include "tests/support/FolderEntries.h"
 #include "tests/support/NoFreeDescriptor.h"
@@ -358,13 +359,7 @@ TEST_F(GameFiles, SavedGameFollowsTheGameInProgress) {
   EXPECT_TRUE(Exists(SavePath()));
 
   // A game that ended is saved but never offered again.
-  world.m_dwCredits = 1;
-  world.DoGameButton(BUTTON_BET);
-  AnimateTo(GAME_STATE_HOLD);
-  SetHand(world.m_tabCard, "2C 4D 6H 8S TC");
-  HoldAll(1);
-  world.DoGameButton(BUTTON_DEAL);
-  ASSERT_EQ(world.m_dwGameState, GAME_STATE_GAME_OVER);
+  LoseEveryCredit(world);
   world.SaveGame();
   EXPECT_EQ(ReadFileBytes(SavePath()).size(), 72u);
   EXPECT_EQ(world.IsValidSavedGame(), RESULT_FAILED);
