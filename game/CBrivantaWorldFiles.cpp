@@ -125,13 +125,17 @@ int32_t CBrivantaWorld::LoadGame() {
   m_dwWin = game.m_dwWin;
   m_bFirstDeal = game.m_bFirstDeal;
   for (uint32_t i = 0; i < CHIP_COUNT; ++i) m_tabChips[i].m_fAngle = game.m_tabChipAngle[i];
+  // Between hands the cards on the table are the last hand's, shown until the next deal, which
+  // draws from the whole deck; in a hand they are dealt.
+  const bool inHand = m_dwGameState != GAME_STATE_BET;
+  memset(m_tabCardUsed, 0, sizeof(m_tabCardUsed));
   for (uint32_t i = 0; i < HAND_SIZE; ++i) {
     CARD_ITEM& card = m_tabCard[i];
     card.m_fTilt = game.m_tabCard[i].m_fTilt;
     card.m_bHold = game.m_tabCard[i].m_bHold;
     card.m_bValue = game.m_tabCard[i].m_bValue;
     card.m_bSuit = game.m_tabCard[i].m_bSuit;
-    m_tabCardUsed[CardIndex(card.m_bValue, card.m_bSuit)] = 1;
+    if (inHand) m_tabCardUsed[CardIndex(card.m_bValue, card.m_bSuit)] = 1;
   }
   // A restored game is a game in progress; a restored result is shown, not paid again.
   m_bFreshGame = 0;

@@ -1,6 +1,6 @@
-// Short runs of the start benchmark, two repetitions of each start, interleaved: a start that
-// fails fails the run and leaves no figure; the starts of this process, one after the other,
-// each own their EGL display; the bare program shows the program's first frame.
+// Short runs of the start benchmark, two repetitions of each start: a start that fails fails the
+// run and leaves no figure; the starts of this process, repeated in it, all succeed and print
+// their figures; the bare program shows the program's first frame.
 
 #include <gtest/gtest.h>
 
@@ -53,7 +53,7 @@ TEST(GameStartBench, AStartThatFailsFailsTheRunAndPrintsNoFigure) {
   EXPECT_TRUE(FigureLines(result.out).empty()) << result.out;
 }
 
-TEST(GameStartBench, InterleavedStartsInThisProcessEachOwnTheirDisplay) {
+TEST(GameStartBench, RepeatedStartsInThisProcessAllSucceedAndPrintTheirFigures) {
   const ProgramResult result = RunBench("-Program|NoShaderCache");
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.out.find("ERROR OCCURRED"), std::string::npos) << result.out;

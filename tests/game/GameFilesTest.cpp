@@ -18,6 +18,7 @@
 #include "game/PayTable.h"
 #include "tests/game/CardNotation.h"
 #include "tests/game/GameWorldFixture.h"
+#include "tests/game/LoseEveryCredit.h"
 #include "tests/support/FileContents.h"
 #include "tests/support/FolderEntries.h"
 #include "tests/support/NoFreeDescriptor.h"
@@ -173,10 +174,12 @@ TEST_F(GameFiles, RestoresSavedGamesExactly) {
     EXPECT_EQ(world.m_bReplay, 0);
     EXPECT_EQ(world.m_bMessage, c.message);
     ExpectGameButtons(c.enables[0], c.enables[1], c.enables[2], c.enables[3]);
+    // The cards of a hand in progress are dealt; between hands none is.
+    const bool betting = world.m_dwGameState == GAME_STATE_BET;
     std::set<uint32_t> stored;
     for (size_t i = 0; i < 5; ++i) {
       EXPECT_EQ(world.m_tabCard[i].m_bHold, b[41 + 7 * i]);
-      stored.insert(CardIndex(b[42 + 7 * i], b[43 + 7 * i]));
+      if (!betting) stored.insert(CardIndex(b[42 + 7 * i], b[43 + 7 * i]));
     }
     for (uint32_t index = 0; index < DECK_SIZE; ++index) {
       EXPECT_EQ(world.m_tabCardUsed[index], stored.count(index)) << index;
@@ -187,16 +190,16 @@ TEST_F(GameFiles, RestoresSavedGamesExactly) {
   }
 }
 
-TEST_F(GameFiles, RestoredCardsAreNotDealtAgain) {
+TEST_F(GameFiles, RestoredHandsNeverDealTheirCardsAgain) {
   const char* stored = "AS KS QS JS TS";
   for (uint32_t seed = 1; seed <= 50; ++seed) {
     INIT_RANDOM_INTERNAL(world.GetSharedInfos(), seed);
     world.InitGameState(true);
     WriteFileBytes(SavePath(),
-               SavedGameFixture().Head(GAME_STATE_BET, 98, 2, 0, 1).Cards(stored, NO_HOLDS).bytes);
+               SavedGameFixture().Head(GAME_STATE_HOLD, 98, 2, 0, 1).Cards(stored, NO_HOLDS).bytes);
     ASSERT_EQ(world.LoadGame(), RESULT_OK);
-    world.DoGameButton(BUTTON_BETMAX);
-    ASSERT_EQ(world.m_dwGameState, GAME_STATE_DEAL);
+    world.DoGameButton(BUTTON_DEAL);
+    ASSERT_EQ(world.m_dwGameState, GAME_STATE_DISCARD);
     for (const CARD_ITEM& card : world.m_tabCard) {
       for (size_t i = 0; i < 5; ++i) {
         const CARD_ITEM kept = ParseCard(stored + 3 * i);
@@ -204,6 +207,26 @@ TEST_F(GameFiles, RestoredCardsAreNotDealtAgain) {
             << "seed " << seed;
       }
     }
+  }
+}
+
+// Between hands the cards on the table are the last hand's: the next deal draws from the
+// whole deck, so the same random stream deals the same cards as in a fresh game.
+TEST_F(GameFiles, GamesRestoredBetweenHandsDealFromTheWholeDeck) {
+  world.DoGameButton(BUTTON_BETMAX);
+  CARD_ITEM firstDeal[HAND_SIZE];
+  memcpy(firstDeal, world.m_tabCard, sizeof(firstDeal));
+  world.DoGameButton(BUTTON_NEWHAND);
+  world.SaveGame();
+
+  INIT_RANDOM_INTERNAL(world.GetSharedInfos(), SEED);
+  world.InitGameState(true);
+  ASSERT_EQ(world.LoadGame(), RESULT_OK);
+  ASSERT_EQ(world.m_dwGameState, GAME_STATE_BET);
+  world.DoGameButton(BUTTON_BETMAX);
+  for (size_t i = 0; i < HAND_SIZE; ++i) {
+    EXPECT_EQ(world.m_tabCard[i].m_bValue, firstDeal[i].m_bValue) << i;
+    EXPECT_EQ(world.m_tabCard[i].m_bSuit, firstDeal[i].m_bSuit) << i;
   }
 }
 
@@ -336,13 +359,7 @@ TEST_F(GameFiles, SavedGameFollowsTheGameInProgress) {
   EXPECT_TRUE(Exists(SavePath()));
 
   // A game that ended is saved but never offered again.
-  world.m_dwCredits = 1;
-  world.DoGameButton(BUTTON_BET);
-  AnimateTo(GAME_STATE_HOLD);
-  SetHand(world.m_tabCard, "2C 4D 6H 8S TC");
-  HoldAll(1);
-  world.DoGameButton(BUTTON_DEAL);
-  ASSERT_EQ(world.m_dwGameState, GAME_STATE_GAME_OVER);
+  LoseEveryCredit(world);
   world.SaveGame();
   EXPECT_EQ(ReadFileBytes(SavePath()).size(), 72u);
   EXPECT_EQ(world.IsValidSavedGame(), RESULT_FAILED);

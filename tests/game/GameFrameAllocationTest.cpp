@@ -1,5 +1,5 @@
-// Frames of a running game must not allocate: every operator new of the process is counted
-// while frames run.
+// Frames of a running game must not allocate: every operator new of the process and every
+// malloc, calloc or realloc of the game and the engine is counted while frames run.
 
 #include <gtest/gtest.h>
 

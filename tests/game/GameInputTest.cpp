@@ -15,6 +15,7 @@
 #include "game/GameLayout.h"
 #include "tests/game/CardNotation.h"
 #include "tests/game/LoadedGameFixture.h"
+#include "tests/game/LoseEveryCredit.h"
 
 namespace {
 
@@ -92,20 +93,9 @@ class GameInput : public LoadedGameTest {
     HideHelp();
   }
 
-  // The last credit bet on a losing hand, all held, drawn.
   void EnterGameOver() {
-    CBrivantaWorld& w = *m_world;
     EnterState(GAME_STATE_BET);
-    w.m_dwCredits = 1;
-    w.DoGameButton(BUTTON_BET);
-    while (w.m_dwGameState == GAME_STATE_DEAL || w.m_dwGameState == GAME_STATE_TURN) {
-      w.AnimateGameState(1.0f);
-    }
-    ASSERT_EQ(w.m_dwGameState, GAME_STATE_HOLD);
-    SetHand(w.m_tabCard, "2H 7D 9C JS KH");
-    for (CARD_ITEM& card : w.m_tabCard) card.m_bHold = 1;
-    w.DoGameButton(BUTTON_DEAL);
-    ASSERT_EQ(w.m_dwDialog, DIALOG_GAME_OVER);
+    LoseEveryCredit(*m_world);
   }
 
   // Expects a press at (x, y) to change nothing.

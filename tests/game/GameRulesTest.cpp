@@ -7,6 +7,7 @@
 #include "game/PayTable.h"
 #include "tests/game/CardNotation.h"
 #include "tests/game/GameWorldFixture.h"
+#include "tests/game/LoseEveryCredit.h"
 #include "text/CVelmorMessage.h"
 #include "text/TextFlags.h"
 
@@ -243,16 +244,10 @@ TEST_F(GameRules, GameOverOpensTheBox) {
     world.m_pFont = font;
     world.m_bLanguage = c.language;
     world.InitGameState(true);
-    world.m_dwCredits = 1;
-    world.DoGameButton(BUTTON_BET);
-    AnimateTo(GAME_STATE_HOLD);
-    SetHand(world.m_tabCard, "2C 4D 6H 8S TC");
-    HoldAll(1);
-    world.DoGameButton(BUTTON_DEAL);
+    LoseEveryCredit(world);
     world.m_pMessage = nullptr;
     world.m_pFont = nullptr;
 
-    ASSERT_EQ(world.m_dwGameState, GAME_STATE_GAME_OVER);
     EXPECT_EQ(box.calls, (std::vector<std::string>{"prepare", "fade in"}));
     EXPECT_EQ(box.m_title, c.title);
     EXPECT_EQ(box.m_text, c.text);

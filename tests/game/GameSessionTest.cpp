@@ -16,6 +16,7 @@
 #include "game/GameLayout.h"
 #include "tests/game/CardNotation.h"
 #include "tests/game/LoadedGameFixture.h"
+#include "tests/game/LoseEveryCredit.h"
 #include "tests/game/ReferenceHand.h"
 
 namespace {
@@ -456,17 +457,8 @@ TEST_F(GameSession, NoToTheNewGameQuestionOnlyClosesIt) {
 
 TEST_F(GameSession, LosingTheLastCreditOpensTheGameOverBox) {
   HideHelp();
-  m_world->m_dwCredits = 1;
-  TapButton(BUTTON_BET);
-  RunAnimations();
-  ASSERT_EQ(m_world->m_dwGameState, GAME_STATE_HOLD);
-  SetHand(m_world->m_tabCard, "2H 7D 9C JS KH");
-  for (uint32_t i = 0; i < HAND_SIZE; ++i) TapCard(i);
   WriteFileBytes(SavePath(), SOME_BYTES);
-
-  TapButton(BUTTON_DEAL);
-  EXPECT_EQ(m_world->m_dwGameState, GAME_STATE_GAME_OVER);
-  EXPECT_EQ(m_world->m_dwDialog, DIALOG_GAME_OVER);
+  LoseEveryCredit(*m_world);
   EXPECT_EQ(m_world->m_bDialogShown, 1);
   EXPECT_EQ(m_world->m_dwCredits, 0u);
   EXPECT_EQ(m_world->m_bMessage, STRING_NOTHING);
