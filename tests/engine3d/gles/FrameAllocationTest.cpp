@@ -1,4 +1,5 @@
-// Frames must not allocate: every operator new of the process is counted while frames run.
+// Frames must not allocate: every operator new of the process and every call of the C allocator
+// from our own code are counted while frames run.
 
 #include <gtest/gtest.h>
 
