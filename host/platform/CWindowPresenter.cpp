@@ -106,11 +106,11 @@ int32_t CWindowPresenter::Run(CApplication* application) {
   while (!driver.IsEnded()) RunOnce();
   m_pDriver = nullptr;
   const bool lost = m_display.ProbeLost();
-  const std::string name = m_display.GetName();
+  const std::string loss = m_display.DescribeLoss();
   Close();
   if (!lost) return driver.GetExitStatus();
-  std::fprintf(stderr, "%s: lost the display %s; the game ended as when its window is closed\n",
-               m_program.c_str(), name.c_str());
+  std::fprintf(stderr, "%s: %s; the game ended as when its window is closed\n", m_program.c_str(),
+               loss.c_str());
   return EXIT_DISPLAY_LOST;
 }
 

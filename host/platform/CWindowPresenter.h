@@ -2,10 +2,10 @@
 // Runs the application in a desktop window (SDL2, loaded when the window opens, drawn in
 // software): the landscape picture scaled to the window with its aspect kept, the left mouse
 // button as finger 0, the timers in real time, minimising as suspension, closing as
-// termination, alerts as message boxes. A termination signal or a lost connection to the X
-// server ends the run as closing the window does. Without a display (no DISPLAY nor
-// WAYLAND_DISPLAY, or only SDL's offscreen and dummy drivers left) no window opens, unless
-// SDL_VIDEODRIVER asks for one of those drivers.
+// termination, alerts as message boxes. A termination signal, a lost connection to the X
+// server or the window destroyed from outside end the run as closing the window does. Without
+// a display (no DISPLAY nor WAYLAND_DISPLAY, or only SDL's offscreen and dummy drivers left) no
+// window opens, unless SDL_VIDEODRIVER asks for one of those drivers.
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,8 @@
 // The program in a real window on a virtual X server (Xvfb): a click dismisses the help
 // screen, the table shows upright, and closing the window ends the program with its files
-// written, as a termination signal or the loss of the X server do; the error alert ends it
-// however it is answered; without a display no window opens.
+// written, as a termination signal, the loss of the X server or the window destroyed from
+// outside do; the error alert ends it however it is answered; without a display no window
+// opens.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,10 +42,29 @@ bool Red(uint32_t c) {
   const int r = c >> 16, g = (c >> 8) & 0xFF, b = c & 0xFF;
   return r > 120 && r > g + 60 && r > b + 60;
 }
+bool Lit(uint32_t c) {
+  const int r = c >> 16, g = (c >> 8) & 0xFF, b = c & 0xFF;
+  return r > 180 && g > 150 && b < 100;
+}
+
+// Points of the landscape picture (480 x 320) where the game's things lie.
+struct POINT {
+  int x, y;
+};
+constexpr POINT CARD[5] = {{415, 138}, {330, 138}, {240, 138}, {150, 138}, {65, 138}};
+constexpr POINT BET_MAX = {190, 256};
+constexpr POINT DEAL = {280, 256};
+constexpr POINT TABLE = {240, 200};  // between the cards and the buttons
+constexpr int HOLD_MARKER_Y = 170;   // the red marker under a held card
+// The saved game's hold flag of card i.
+constexpr size_t SavedHold(size_t i) { return 41 + 7 * i; }
 
 // The colour under a point of the landscape picture, shown twice its size in the window.
 uint32_t PictureColour(const VirtualScreen& screen, unsigned long window, int x, int y) {
   return screen.Colour(window, x * SCALE + SCALE / 2, y * SCALE + SCALE / 2);
+}
+uint32_t PictureColour(const VirtualScreen& screen, unsigned long window, POINT p) {
+  return PictureColour(screen, window, p.x, p.y);
 }
 
 // Kills the program when the test ends before it has waited for it, so that no window is left.
@@ -76,6 +97,8 @@ class WindowProgram : public ::testing::Test {
     ASSERT_GT(m_guard.m_pid, 0);
     ASSERT_TRUE(WaitFor([&] { return (m_window = m_screen.Find(title)) != 0; })) << title;
   }
+  // A click on the point of the picture.
+  bool Click(POINT p) const { return m_screen.Click(m_window, p.x * SCALE, p.y * SCALE); }
   // The program's exit status; -1 when it did not end by itself in time.
   int Wait() {
     const int status = m_run.Wait(m_guard.m_pid, PATIENCE_SECONDS);
@@ -103,7 +126,7 @@ TEST_F(WindowProgram, ATerminationSignalEndsTheGameAsClosingTheWindowDoes) {
   m_run.InstallPackage();
   for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
     Start("Brivanta");
-    EXPECT_TRUE(WaitFor([&] { return HelpBlue(PictureColour(m_screen, m_window, 240, 200)); }));
+    EXPECT_TRUE(WaitFor([&] { return HelpBlue(PictureColour(m_screen, m_window, TABLE)); }));
     kill(m_guard.m_pid, signal);
     EXPECT_EQ(Wait(), 0) << signal << ": " << m_run.Err();
     EXPECT_TRUE(EndedWithItsFiles()) << signal;
@@ -114,13 +137,40 @@ TEST_F(WindowProgram, ATerminationSignalEndsTheGameAsClosingTheWindowDoes) {
 TEST_F(WindowProgram, ALostDisplayEndsTheGameWithItsFilesWritten) {
   m_run.InstallPackage();
   Start("Brivanta");
-  EXPECT_TRUE(WaitFor([&] { return HelpBlue(PictureColour(m_screen, m_window, 240, 200)); }));
+  EXPECT_TRUE(WaitFor([&] { return HelpBlue(PictureColour(m_screen, m_window, TABLE)); }));
   const std::string name = m_screen.Name();
   m_screen.Stop();
   EXPECT_EQ(Wait(), 1);
   EXPECT_TRUE(EndedWithItsFiles());
   EXPECT_EQ(m_run.Err(), "brivanta: lost the display " + name +
                              "; the game ended as when its window is closed\n");
+}
+
+TEST_F(WindowProgram, AWindowDestroyedFromOutsideEndsTheGameWithTheHandSaved) {
+  m_run.InstallPackage();
+  Start("Brivanta");
+  ASSERT_TRUE(WaitFor([&] { return HelpBlue(PictureColour(m_screen, m_window, TABLE)); }));
+  ASSERT_TRUE(Click(TABLE));
+  ASSERT_TRUE(WaitFor([&] { return Felt(PictureColour(m_screen, m_window, TABLE)); }));
+  ASSERT_TRUE(Click(BET_MAX));
+  // DEAL lights up once the hand is dealt and the holds can be chosen.
+  ASSERT_TRUE(WaitFor([&] { return Lit(PictureColour(m_screen, m_window, DEAL)); }));
+  ASSERT_TRUE(Click(CARD[1]) && Click(CARD[3]));
+  ASSERT_TRUE(WaitFor([&] {
+    return Red(PictureColour(m_screen, m_window, CARD[1].x, HOLD_MARKER_Y)) &&
+           Red(PictureColour(m_screen, m_window, CARD[3].x, HOLD_MARKER_Y));
+  })) << "no cards held";
+
+  m_screen.Destroy(m_window);
+  EXPECT_EQ(Wait(), 1);
+  EXPECT_TRUE(EndedWithItsFiles());
+  EXPECT_EQ(m_run.Err(), "brivanta: the game's window was destroyed on the display " +
+                             m_screen.Name() + "; the game ended as when its window is closed\n");
+  const std::vector<uint8_t> saved = ReadFileBytes(m_run.DataFile("savegame"));
+  ASSERT_EQ(saved.size(), 72u);
+  EXPECT_EQ(saved[0], 3u) << "state: the holds";
+  for (size_t i = 0; i < std::size(CARD); ++i)
+    EXPECT_EQ(saved[SavedHold(i)], i == 1 || i == 3 ? 1u : 0u) << "card " << i;
 }
 
 TEST_F(WindowProgram, TheErrorAlertEndsTheProgramHoweverItIsAnswered) {
@@ -166,16 +216,12 @@ TEST_F(WindowProgram, PlaysInAWindowAndClosesWithItsFilesWritten) {
   m_run.InstallPackage();
   ASSERT_NO_FATAL_FAILURE(Start("Brivanta"));
   // The help screen first, over the whole window.
-  EXPECT_TRUE(WaitFor([&] { return HelpBlue(PictureColour(m_screen, m_window, 240, 200)); }));
-
-  const std::string click = "xdotool mousemove --window " + std::to_string(m_window) +
-                            " 480 400 click 1 > /dev/null 2>&1";
-  const std::string command = "DISPLAY=" + m_screen.Name() + " " + click;
-  ASSERT_EQ(system(command.c_str()), 0);
+  EXPECT_TRUE(WaitFor([&] { return HelpBlue(PictureColour(m_screen, m_window, TABLE)); }));
+  ASSERT_TRUE(Click(TABLE));
   // The table, upright: felt between the cards and the buttons, the cards' slots on felt, and
   // the red new-game label in the lower right corner.
   EXPECT_TRUE(WaitFor([&] {
-    return Felt(PictureColour(m_screen, m_window, 240, 200)) &&
+    return Felt(PictureColour(m_screen, m_window, TABLE)) &&
            Felt(PictureColour(m_screen, m_window, 100, 110));
   }));
   EXPECT_TRUE(Red(PictureColour(m_screen, m_window, 400, 306)))

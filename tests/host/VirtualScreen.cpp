@@ -86,10 +86,23 @@ void VirtualScreen::Stop() {
   m_server = -1;
 }
 
-bool VirtualScreen::PressKey(unsigned long window, const char* key) const {
-  const std::string command = "DISPLAY=" + m_name + " xdotool key --window " +
-                              std::to_string(window) + " " + key + " > /dev/null 2>&1";
+bool VirtualScreen::Xdotool(const std::string& arguments) const {
+  const std::string command = "DISPLAY=" + m_name + " xdotool " + arguments + " > /dev/null 2>&1";
   return system(command.c_str()) == 0;
+}
+
+bool VirtualScreen::PressKey(unsigned long window, const char* key) const {
+  return Xdotool("key --window " + std::to_string(window) + " " + key);
+}
+
+bool VirtualScreen::Click(unsigned long window, int x, int y) const {
+  return Xdotool("mousemove --window " + std::to_string(window) + " " + std::to_string(x) + " " +
+                 std::to_string(y) + " click 1");
+}
+
+void VirtualScreen::Destroy(unsigned long window) const {
+  XDestroyWindow(Of(m_pDisplay), window);
+  XSync(Of(m_pDisplay), False);
 }
 
 unsigned long VirtualScreen::Find(const char* title) const {

@@ -1,6 +1,7 @@
 #pragma once
 // A virtual X server (Xvfb) on a free display for one test, with the few X requests a window
-// test needs: find a top-level window by name, read a pixel of it, ask it to close.
+// test needs: find a top-level window by name, read a pixel of it, click in it, ask it to close,
+// and what other programs may do to it.
 
 #include <sys/types.h>
 
@@ -27,12 +28,18 @@ class VirtualScreen {
   void AskToClose(unsigned long window) const;
   // A key press and release for the window, the key named as xdotool names it ("Return").
   bool PressKey(unsigned long window, const char* key) const;
+  // A click of the left button at the window's pixel (x, y).
+  bool Click(unsigned long window, int x, int y) const;
+  // Destroys the window as another program may, behind its owner's back.
+  void Destroy(unsigned long window) const;
   // Ends the server: every other client loses its connection.
   void Stop();
 
  private:
   // One try: the server, its display number and a connection to it.
   void StartServer();
+  // Runs xdotool on the display with these arguments; whether it succeeded.
+  bool Xdotool(const std::string& arguments) const;
 
   pid_t m_server;
   std::string m_name;
