@@ -1,29 +1,29 @@
 #include "host/platform/CDisplayWatch.h"
 
+#include <X11/Xlib.h>
 #include <dlfcn.h>
 #include <unistd.h>
 
 #include "host/platform/CSdlLibrary.h"
+#include "host/platform/LibrarySymbol.h"
 
 namespace {
 
 constexpr const char* X11_LIBRARY_NAME = "libX11.so.6";
 constexpr int ERROR_TEXT_SIZE = 80;
 
-using SET_IO_ERROR_HANDLER = decltype(&XSetIOErrorHandler);
-using SET_IO_ERROR_EXIT_HANDLER = decltype(&XSetIOErrorExitHandler);
-using SET_ERROR_HANDLER = decltype(&XSetErrorHandler);
-using GET_ERROR_TEXT = decltype(&XGetErrorText);
-using SYNC = decltype(&XSync);
-using DISPLAY_STRING = decltype(&XDisplayString);
+// The Xlib functions the watch calls, F(name) for each Xname.
+#define X11_FUNCTION_LIST(F) \
+  F(SetIOErrorHandler)       \
+  F(SetIOErrorExitHandler)   \
+  F(SetErrorHandler)         \
+  F(GetErrorText)            \
+  F(Sync)
 
 struct X11_FUNCTIONS {
-  SET_IO_ERROR_HANDLER m_pfnSetIOErrorHandler;
-  SET_IO_ERROR_EXIT_HANDLER m_pfnSetIOErrorExitHandler;
-  SET_ERROR_HANDLER m_pfnSetErrorHandler;
-  GET_ERROR_TEXT m_pfnGetErrorText;
-  SYNC m_pfnSync;
-  DISPLAY_STRING m_pfnDisplayString;
+#define X11_FUNCTION_SLOT(name) decltype(&X##name) name;
+  X11_FUNCTION_LIST(X11_FUNCTION_SLOT)
+#undef X11_FUNCTION_SLOT
 };
 
 // What ended the game on the watched display.
@@ -47,18 +47,12 @@ XErrorHandler g_pfnPreviousError = nullptr;
 bool FindX11() {
   void* const library = dlopen(X11_LIBRARY_NAME, RTLD_NOW | RTLD_NOLOAD);
   if (library == nullptr) return false;
-  g_x11.m_pfnSetIOErrorHandler =
-      reinterpret_cast<SET_IO_ERROR_HANDLER>(dlsym(library, "XSetIOErrorHandler"));
-  g_x11.m_pfnSetIOErrorExitHandler =
-      reinterpret_cast<SET_IO_ERROR_EXIT_HANDLER>(dlsym(library, "XSetIOErrorExitHandler"));
-  g_x11.m_pfnSetErrorHandler =
-      reinterpret_cast<SET_ERROR_HANDLER>(dlsym(library, "XSetErrorHandler"));
-  g_x11.m_pfnGetErrorText = reinterpret_cast<GET_ERROR_TEXT>(dlsym(library, "XGetErrorText"));
-  g_x11.m_pfnSync = reinterpret_cast<SYNC>(dlsym(library, "XSync"));
-  g_x11.m_pfnDisplayString = reinterpret_cast<DISPLAY_STRING>(dlsym(library, "XDisplayString"));
-  return g_x11.m_pfnSetIOErrorHandler && g_x11.m_pfnSetIOErrorExitHandler &&
-         g_x11.m_pfnSetErrorHandler && g_x11.m_pfnGetErrorText && g_x11.m_pfnSync &&
-         g_x11.m_pfnDisplayString;
+  std::string missing;
+#define X11_BIND(name) &&BindLibrarySymbol(library, "X" #name, &g_x11.name, &missing)
+  const bool bound = true X11_FUNCTION_LIST(X11_BIND);
+#undef X11_BIND
+  if (!bound) dlclose(library);
+  return bound;
 }
 
 // The first loss is the one told.
@@ -118,17 +112,17 @@ void CDisplayWatch::Watch(const SDL_FUNCTIONS* sdl, SDL_Window* window) {
   g_window = info.info.x11.window;
   g_loss = LOSS_NONE;
   g_mainProcess = getpid();
-  m_name = g_x11.m_pfnDisplayString(g_pWatched);
-  g_pfnPreviousIOError = g_x11.m_pfnSetIOErrorHandler(OnIOError);
-  g_pfnPreviousError = g_x11.m_pfnSetErrorHandler(OnError);
-  g_x11.m_pfnSetIOErrorExitHandler(g_pWatched, OnIOErrorExit, nullptr);
+  m_name = DisplayString(g_pWatched);
+  g_pfnPreviousIOError = g_x11.SetIOErrorHandler(OnIOError);
+  g_pfnPreviousError = g_x11.SetErrorHandler(OnError);
+  g_x11.SetIOErrorExitHandler(g_pWatched, OnIOErrorExit, nullptr);
   m_bWatching = true;
 }
 
 void CDisplayWatch::Unwatch() {
   if (!m_bWatching) return;
-  g_x11.m_pfnSetErrorHandler(g_pfnPreviousError);
-  g_x11.m_pfnSetIOErrorHandler(g_pfnPreviousIOError);
+  g_x11.SetErrorHandler(g_pfnPreviousError);
+  g_x11.SetIOErrorHandler(g_pfnPreviousIOError);
   g_pWatched = nullptr;
   g_window = 0;
   m_name.clear();
@@ -138,7 +132,7 @@ void CDisplayWatch::Unwatch() {
 bool CDisplayWatch::IsLost() const { return m_bWatching && g_loss != LOSS_NONE; }
 
 bool CDisplayWatch::ProbeLost() {
-  if (m_bWatching && g_loss == LOSS_NONE) g_x11.m_pfnSync(g_pWatched, False);
+  if (m_bWatching && g_loss == LOSS_NONE) g_x11.Sync(g_pWatched, False);
   return IsLost();
 }
 
@@ -147,6 +141,6 @@ std::string CDisplayWatch::DescribeLoss() const {
   if (g_loss == LOSS_CONNECTION) return "lost the display " + m_name;
   if (g_loss == LOSS_WINDOW) return "the game's window was destroyed on the display " + m_name;
   char text[ERROR_TEXT_SIZE] = {};
-  g_x11.m_pfnGetErrorText(g_pWatched, g_bErrorCode, text, sizeof(text));
+  g_x11.GetErrorText(g_pWatched, g_bErrorCode, text, sizeof(text));
   return "the display " + m_name + " failed a request (" + text + ")";
 }
