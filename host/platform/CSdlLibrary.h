@@ -19,6 +19,8 @@
   F(CreateWindow)            \
   F(DestroyWindow)           \
   F(GetWindowSize)           \
+  F(SetWindowSize)           \
+  F(SetWindowMaximumSize)    \
   F(GetWindowWMInfo)         \
   F(CreateRenderer)          \
   F(DestroyRenderer)         \

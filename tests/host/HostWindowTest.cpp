@@ -1,8 +1,8 @@
 // The program in a real window on a virtual X server (Xvfb): a click dismisses the help
 // screen, the table shows upright, and closing the window ends the program with its files
 // written, as a termination signal, the loss of the X server or the window destroyed from
-// outside do; the error alert ends it however it is answered; without a display no window
-// opens.
+// outside do; a window made huge from outside is held to its largest size; the error alert
+// ends it however it is answered; without a display no window opens.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -11,6 +11,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
@@ -29,6 +32,12 @@ constexpr const char* ERROR_ALERT = "Error Found";
 // What LeakSanitizer leaves alone in a window, and says nothing of.
 constexpr const char* WINDOW_LEAKS =
     "LSAN_OPTIONS=print_suppressions=0:suppressions=" WINDOW_SUPPRESSIONS;
+// AddressSanitizer keeps freed memory in its quarantine: none, so that the resident size is
+// what the program holds.
+constexpr const char* NO_QUARANTINE = "quarantine_size_mb=0";
+constexpr WINDOW_SIZE LARGEST = {8192, 8192};      // the window's largest size
+constexpr WINDOW_SIZE LARGEST_X = {32767, 32767};  // the largest X allows
+constexpr long MEMORY_SLACK_KB = 8 * 1024;
 
 bool Felt(uint32_t c) {
   const int r = c >> 16, g = (c >> 8) & 0xFF, b = c & 0xFF;
@@ -56,6 +65,8 @@ constexpr POINT BET_MAX = {190, 256};
 constexpr POINT DEAL = {280, 256};
 constexpr POINT TABLE = {240, 200};  // between the cards and the buttons
 constexpr int HOLD_MARKER_Y = 170;   // the red marker under a held card
+// The middle of the virtual screen (1280 x 800).
+constexpr POINT SCREEN_MIDDLE = {640, 400};
 // The saved game's hold flag of card i.
 constexpr size_t SavedHold(size_t i) { return 41 + 7 * i; }
 
@@ -65,6 +76,21 @@ uint32_t PictureColour(const VirtualScreen& screen, unsigned long window, int x,
 }
 uint32_t PictureColour(const VirtualScreen& screen, unsigned long window, POINT p) {
   return PictureColour(screen, window, p.x, p.y);
+}
+
+// The resident size of a process in kB (VmRSS); -1 when it cannot be read.
+long ResidentKilobytes(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(strlen("VmRSS:")));
+  }
+  return -1;
+}
+
+// The sanitizers' options of this process with more of them.
+std::string AsanOptions(const char* more) {
+  const char* const inherited = getenv("ASAN_OPTIONS");
+  return std::string("ASAN_OPTIONS=") + (inherited != nullptr ? inherited : "") + ":" + more;
 }
 
 // Kills the program when the test ends before it has waited for it, so that no window is left.
@@ -91,9 +117,12 @@ bool WaitFor(const std::function<bool()>& done) {
 class WindowProgram : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(m_screen.IsOpen()) << "no virtual X server"; }
-  // Starts the program on the screen and waits for a window of that title.
-  void Start(const char* title) {
-    m_guard.m_pid = m_run.Start({}, {"DISPLAY=" + m_screen.Name(), WINDOW_LEAKS});
+  // Starts the program on the screen (with more environment entries) and waits for a window of
+  // that title.
+  void Start(const char* title, const std::vector<std::string>& environment = {}) {
+    std::vector<std::string> all = {"DISPLAY=" + m_screen.Name(), WINDOW_LEAKS};
+    all.insert(all.end(), environment.begin(), environment.end());
+    m_guard.m_pid = m_run.Start({}, all);
     ASSERT_GT(m_guard.m_pid, 0);
     ASSERT_TRUE(WaitFor([&] { return (m_window = m_screen.Find(title)) != 0; })) << title;
   }
@@ -194,6 +223,34 @@ TEST_F(WindowProgram, ASignalWhileTheErrorAlertIsUpEndsTheProgramAndItsBox) {
   EXPECT_EQ(Wait(), 1);
   EXPECT_TRUE(WaitFor([&] { return m_screen.Find(ERROR_ALERT) == 0; })) << "a box left behind";
   EXPECT_NE(m_run.Log().find("# GLOBAL_WORLD::ENDED\n"), std::string::npos) << m_run.Log();
+}
+
+TEST_F(WindowProgram, AHugeWindowIsHeldToTheLargestSizeAndGivesItsMemoryBack) {
+  m_run.InstallPackage();
+  Start("Brivanta", {AsanOptions(NO_QUARANTINE)});
+  ASSERT_TRUE(WaitFor([&] { return HelpBlue(PictureColour(m_screen, m_window, TABLE)); }));
+  EXPECT_EQ(m_screen.LargestSize(m_window), LARGEST);
+  const long before = ResidentKilobytes(m_guard.m_pid);
+  ASSERT_GT(before, 0);
+
+  // Made larger from outside, the window is brought back to its largest size and the picture
+  // drawn over it, at a scale that is not whole (its middle moved onto the screen to be seen).
+  m_screen.Place(m_window, 0, 0, LARGEST_X);
+  ASSERT_TRUE(WaitFor([&] { return m_screen.Size(m_window) == LARGEST; }))
+      << m_screen.Size(m_window).width << " x " << m_screen.Size(m_window).height << "\n"
+      << m_run.Err();
+  m_screen.Place(m_window, SCREEN_MIDDLE.x - LARGEST.width / 2,
+                 SCREEN_MIDDLE.y - LARGEST.height / 2, LARGEST);
+  EXPECT_TRUE(WaitFor(
+      [&] { return HelpBlue(m_screen.Colour(m_window, LARGEST.width / 2, LARGEST.height / 2)); }));
+
+  // Back at a whole scale, what the large size took is let go.
+  m_screen.Place(m_window, 0, 0, {480 * SCALE, 320 * SCALE});
+  EXPECT_TRUE(WaitFor([&] { return HelpBlue(PictureColour(m_screen, m_window, TABLE)); }));
+  EXPECT_TRUE(WaitFor([&] { return ResidentKilobytes(m_guard.m_pid) <= before + MEMORY_SLACK_KB; }))
+      << before << " kB before, " << ResidentKilobytes(m_guard.m_pid) << " kB after";
+  m_screen.AskToClose(m_window);
+  EXPECT_EQ(Wait(), 0) << m_run.Err();
 }
 
 TEST(HostWindow, WithoutADisplayNoWindowOpensAndNothingIsLost) {

@@ -105,6 +105,26 @@ void VirtualScreen::Destroy(unsigned long window) const {
   XSync(Of(m_pDisplay), False);
 }
 
+void VirtualScreen::Place(unsigned long window, int x, int y, WINDOW_SIZE size) const {
+  XMoveResizeWindow(Of(m_pDisplay), window, x, y, static_cast<unsigned int>(size.width),
+                    static_cast<unsigned int>(size.height));
+  XSync(Of(m_pDisplay), False);
+}
+
+WINDOW_SIZE VirtualScreen::Size(unsigned long window) const {
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(Of(m_pDisplay), window, &attributes)) return {0, 0};
+  return {attributes.width, attributes.height};
+}
+
+WINDOW_SIZE VirtualScreen::LargestSize(unsigned long window) const {
+  XSizeHints hints{};
+  long supplied = 0;
+  if (!XGetWMNormalHints(Of(m_pDisplay), window, &hints, &supplied) || !(hints.flags & PMaxSize))
+    return {0, 0};
+  return {hints.max_width, hints.max_height};
+}
+
 unsigned long VirtualScreen::Find(const char* title) const {
   Display* const display = Of(m_pDisplay);
   Window root, parent, *children = nullptr;

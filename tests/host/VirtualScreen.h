@@ -8,6 +8,14 @@
 #include <cstdint>
 #include <string>
 
+// A window's width and height in pixels.
+struct WINDOW_SIZE {
+  int width, height;
+  bool operator==(const WINDOW_SIZE& other) const {
+    return width == other.width && height == other.height;
+  }
+};
+
 class VirtualScreen {
  public:
   VirtualScreen();
@@ -32,6 +40,13 @@ class VirtualScreen {
   bool Click(unsigned long window, int x, int y) const;
   // Destroys the window as another program may, behind its owner's back.
   void Destroy(unsigned long window) const;
+  // Moves and resizes the window as another program may, to any size X allows (no window
+  // manager holds it to the sizes it asks for).
+  void Place(unsigned long window, int x, int y, WINDOW_SIZE size) const;
+  // The window's size; {0, 0} when it cannot be read.
+  WINDOW_SIZE Size(unsigned long window) const;
+  // The largest size the window asks a window manager for; {0, 0} when it asks for none.
+  WINDOW_SIZE LargestSize(unsigned long window) const;
   // Ends the server: every other client loses its connection.
   void Stop();
 
