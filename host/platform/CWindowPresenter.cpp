@@ -1,5 +1,8 @@
 #include "host/platform/CWindowPresenter.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -60,6 +63,23 @@ std::string NoDisplay() {
 bool Fail(std::string* failure, const std::string& why) {
   *failure = "cannot open a window: " + why;
   return false;
+}
+
+// SDL_Init with standard error on /dev/null: the drivers SDL tries and cannot open may write
+// lines of their own there (Wayland's library without XDG_RUNTIME_DIR), before the program's.
+int InitVideoQuietly(const SDL_FUNCTIONS* sdl) {
+  std::fflush(stderr);
+  const int saved = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+  const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (saved >= 0 && quiet >= 0) dup2(quiet, STDERR_FILENO);
+  if (quiet >= 0) close(quiet);
+  const int result = sdl->Init(SDL_INIT_VIDEO);
+  if (saved >= 0) {
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+  }
+  return result;
 }
 
 bool IsInvisible(const char* driver) {
@@ -130,7 +150,7 @@ bool CWindowPresenter::Open(std::string* failure) {
   // termination signals are the framework's.
   m_pSdl->SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   m_pSdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  m_bStarted = m_pSdl->Init(SDL_INIT_VIDEO) == 0;
+  m_bStarted = InitVideoQuietly(m_pSdl) == 0;
   if (!m_bStarted) return Fail(failure, m_pSdl->GetError());
   if (asked == nullptr && IsInvisible(m_pSdl->GetCurrentVideoDriver())) {
     *failure = NoDisplay();

@@ -288,6 +288,8 @@ TEST_F(WindowRun, NoInvisibleWindowWithoutADisplay) {
   for (const auto& c : cases) {
     const ScopedEnv driver("SDL_VIDEODRIVER", nullptr);
     const ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+    // Wayland's library, tried by SDL, says on standard error that this is missing.
+    const ScopedEnv runtime("XDG_RUNTIME_DIR", nullptr);
     const ScopedEnv display("DISPLAY", c.display);
     CTestApplication app;
     app.m_onCallback = [&app](const std::string& name) {
@@ -295,9 +297,8 @@ TEST_F(WindowRun, NoInvisibleWindowWithoutADisplay) {
     };
     std::string err;
     EXPECT_EQ(RunApplicationMain(app, {"brivanta"}, &err), 1);
-    // SDL's own attempts may write lines of their own before it.
-    ASSERT_GE(err.size(), c.line.size()) << err;
-    EXPECT_EQ(err.substr(err.size() - c.line.size()), c.line);
+    // The one line, with nothing of SDL's tries of its drivers.
+    EXPECT_EQ(err, c.line);
     EXPECT_TRUE(app.m_log.empty());
   }
 }
