@@ -242,16 +242,15 @@ TEST_F(WindowRun, ReleaseWaitsForADrawingPassWhileSuspended) {
                               "resume", "timer", "draw", "up 0.5 479.5 #0", "terminate"}));
 }
 
-TEST_F(WindowRun, AnAlertClosedWithoutAButtonIsAnsweredByItsDefault) {
-  // No message box can be shown on the offscreen driver: the alert is answered as when it is
-  // closed.
+TEST_F(WindowRun, AnAlertThatCannotBeShownIsAnsweredByItsDefault) {
+  // No message box can be shown on the offscreen driver.
   m_app.m_onCallback = [this](const std::string& name) {
-    if (name == "launch") m_app.PopAlert("Error", "Failed", {"OK"}, 1);
+    if (name == "launch") m_app.PopAlert("Error", "Failed", {"Cancel", "OK"}, 1);
     if (name == "alert") m_app.Terminate();
     if (name == "timer") PushStep(m_iStep++);  // closes the window
   };
   EXPECT_EQ(Run(), 4);
-  EXPECT_EQ(m_app.m_log, (LOG{"launch", "alert Error 0", "terminate"}));
+  EXPECT_EQ(m_app.m_log, (LOG{"launch", "alert Error 1", "terminate"}));
 }
 
 TEST_F(WindowRun, ATerminationSignalEndsTheRunAsClosingTheWindowDoes) {
