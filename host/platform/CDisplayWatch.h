@@ -1,8 +1,11 @@
 #pragma once
 // The connection to the X server a window is shown on. Xlib's answer to a broken connection
-// is to print a line and end the process at once, losing the game in progress; watched, the
-// connection is only marked lost (Xlib then fails every later call on it at once), the
-// presenter ends the run as when the window is closed and makes no call into X afterwards.
+// or to a failed request is to print a few lines and end the process at once, losing the game
+// in progress; watched, the display is only marked lost when the connection breaks, when the
+// game's window is destroyed from outside, or when the server fails a request for want of
+// resources or by its own fault (Xlib then fails every later call on a broken connection at
+// once). The presenter ends the run as when the window is closed and makes no call into X
+// afterwards. Other errors go on to the handler that was there before (SDL's, then Xlib's).
 // Needs a libX11 with XSetIOErrorExitHandler (1.8 and later); other video drivers are not
 // watched.
 
@@ -30,10 +33,10 @@ class CDisplayWatch {
   // One round trip to a display not yet known lost, which tells whether it still answers;
   // whether it is lost.
   bool ProbeLost();
-  // The display's name, as DISPLAY gives it; empty when none is watched.
-  const std::string& GetName() const { return m_name; }
+  // What was lost, for a message ("lost the display :0"); empty when nothing is.
+  std::string DescribeLoss() const;
 
  private:
-  std::string m_name;
+  std::string m_name;  // the display's name, as DISPLAY gives it
   bool m_bWatching;
 };

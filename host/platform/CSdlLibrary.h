@@ -8,37 +8,45 @@
 
 #include <string>
 
-// The SDL functions the window presenter calls.
+// The SDL functions the window presenter calls, F(name) for each SDL_name: the one list that
+// makes both the table and its binding.
+#define SDL_FUNCTION_LIST(F) \
+  F(SetHint)                 \
+  F(Init)                    \
+  F(Quit)                    \
+  F(GetError)                \
+  F(GetCurrentVideoDriver)   \
+  F(CreateWindow)            \
+  F(DestroyWindow)           \
+  F(GetWindowSize)           \
+  F(SetWindowSize)           \
+  F(SetWindowMaximumSize)    \
+  F(GetWindowWMInfo)         \
+  F(CreateRenderer)          \
+  F(DestroyRenderer)         \
+  F(SetRenderDrawColor)      \
+  F(SetRenderTarget)         \
+  F(RenderClear)             \
+  F(RenderCopy)              \
+  F(RenderPresent)           \
+  F(CreateTexture)           \
+  F(DestroyTexture)          \
+  F(SetTextureScaleMode)     \
+  F(UpdateTexture)           \
+  F(WaitEventTimeout)        \
+  F(PollEvent)               \
+  F(ShowMessageBox)
+
 struct SDL_FUNCTIONS {
-  decltype(&SDL_SetHint) SetHint;
-  decltype(&SDL_Init) Init;
-  decltype(&SDL_Quit) Quit;
-  decltype(&SDL_GetError) GetError;
-  decltype(&SDL_GetCurrentVideoDriver) GetCurrentVideoDriver;
-  decltype(&SDL_CreateWindow) CreateWindow;
-  decltype(&SDL_DestroyWindow) DestroyWindow;
-  decltype(&SDL_GetWindowSize) GetWindowSize;
-  decltype(&SDL_GetWindowWMInfo) GetWindowWMInfo;
-  decltype(&SDL_CreateRenderer) CreateRenderer;
-  decltype(&SDL_DestroyRenderer) DestroyRenderer;
-  decltype(&SDL_SetRenderDrawColor) SetRenderDrawColor;
-  decltype(&SDL_SetRenderTarget) SetRenderTarget;
-  decltype(&SDL_RenderClear) RenderClear;
-  decltype(&SDL_RenderCopy) RenderCopy;
-  decltype(&SDL_RenderPresent) RenderPresent;
-  decltype(&SDL_CreateTexture) CreateTexture;
-  decltype(&SDL_DestroyTexture) DestroyTexture;
-  decltype(&SDL_SetTextureScaleMode) SetTextureScaleMode;
-  decltype(&SDL_UpdateTexture) UpdateTexture;
-  decltype(&SDL_WaitEventTimeout) WaitEventTimeout;
-  decltype(&SDL_PollEvent) PollEvent;
-  decltype(&SDL_ShowMessageBox) ShowMessageBox;
+#define SDL_FUNCTION_SLOT(name) decltype(&SDL_##name) name;
+  SDL_FUNCTION_LIST(SDL_FUNCTION_SLOT)
+#undef SDL_FUNCTION_SLOT
 };
 
 class CSdlLibrary {
  public:
   // Loads SDL2 the first time and answers its functions (the library stays loaded to the
-  // end of the process); null with what failed in error.
+  // end of the process); null with what failed in error, the library closed again.
   static const SDL_FUNCTIONS* Load(std::string* error);
   // The functions once loaded, else null.
   static const SDL_FUNCTIONS* Get();

@@ -1,5 +1,8 @@
 #include "host/platform/CWindowPresenter.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -21,6 +24,9 @@ namespace {
 constexpr const char* WINDOW_TITLE = "Brivanta";
 constexpr int32_t WINDOW_WIDTH = 960;
 constexpr int32_t WINDOW_HEIGHT = 640;
+// The largest window, either way: an 8K screen turned either way fits in it, and its surface
+// and the picture enlarged for it stay well within SDL's 32-bit sizes.
+constexpr int32_t WINDOW_MAX_SIZE = 8192;
 constexpr int32_t EXIT_NO_WINDOW = 1;
 constexpr double MILLISECONDS_PER_SECOND = 1000.0;
 // SDL's drivers that show nothing: used only when SDL_VIDEODRIVER names them.
@@ -57,6 +63,23 @@ std::string NoDisplay() {
 bool Fail(std::string* failure, const std::string& why) {
   *failure = "cannot open a window: " + why;
   return false;
+}
+
+// SDL_Init with standard error on /dev/null: the drivers SDL tries and cannot open may write
+// lines of their own there (Wayland's library without XDG_RUNTIME_DIR), before the program's.
+int InitVideoQuietly(const SDL_FUNCTIONS* sdl) {
+  std::fflush(stderr);
+  const int saved = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+  const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (saved >= 0 && quiet >= 0) dup2(quiet, STDERR_FILENO);
+  if (quiet >= 0) close(quiet);
+  const int result = sdl->Init(SDL_INIT_VIDEO);
+  if (saved >= 0) {
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+  }
+  return result;
 }
 
 bool IsInvisible(const char* driver) {
@@ -106,11 +129,11 @@ int32_t CWindowPresenter::Run(CApplication* application) {
   while (!driver.IsEnded()) RunOnce();
   m_pDriver = nullptr;
   const bool lost = m_display.ProbeLost();
-  const std::string name = m_display.GetName();
+  const std::string loss = m_display.DescribeLoss();
   Close();
   if (!lost) return driver.GetExitStatus();
-  std::fprintf(stderr, "%s: lost the display %s; the game ended as when its window is closed\n",
-               m_program.c_str(), name.c_str());
+  std::fprintf(stderr, "%s: %s; the game ended as when its window is closed\n", m_program.c_str(),
+               loss.c_str());
   return EXIT_DISPLAY_LOST;
 }
 
@@ -127,7 +150,7 @@ bool CWindowPresenter::Open(std::string* failure) {
   // termination signals are the framework's.
   m_pSdl->SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   m_pSdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  m_bStarted = m_pSdl->Init(SDL_INIT_VIDEO) == 0;
+  m_bStarted = InitVideoQuietly(m_pSdl) == 0;
   if (!m_bStarted) return Fail(failure, m_pSdl->GetError());
   if (asked == nullptr && IsInvisible(m_pSdl->GetCurrentVideoDriver())) {
     *failure = NoDisplay();
@@ -137,6 +160,7 @@ bool CWindowPresenter::Open(std::string* failure) {
                                       SDL_WINDOWPOS_UNDEFINED, WINDOW_WIDTH, WINDOW_HEIGHT,
                                       SDL_WINDOW_RESIZABLE));
   if (!m_window) return Fail(failure, m_pSdl->GetError());
+  m_pSdl->SetWindowMaximumSize(m_window.get(), WINDOW_MAX_SIZE, WINDOW_MAX_SIZE);
   m_display.Watch(m_pSdl, m_window.get());
   m_renderer.reset(m_pSdl->CreateRenderer(m_window.get(), -1, SDL_RENDERER_SOFTWARE));
   if (!m_renderer) return Fail(failure, m_pSdl->GetError());
@@ -240,7 +264,7 @@ bool CWindowPresenter::ScreenPointAt(int32_t wx, int32_t wy, bool clamp,
                                      SCREEN_POINT* point) const {
   int width = 0;
   int height = 0;
-  m_pSdl->GetWindowSize(m_window.get(), &width, &height);
+  FitWindow(&width, &height);
   const CLetterbox box(width, height, m_picture.GetWidth(), m_picture.GetHeight());
   int32_t px = 0;
   int32_t py = 0;
@@ -256,20 +280,31 @@ bool CWindowPresenter::ScreenPointAt(int32_t wx, int32_t wy, bool clamp,
 
 void CWindowPresenter::Present() {
   m_picture.Take(CLandscapePicture::FindShown());
-  if (!UpdateTexture()) return;
   int width = 0;
   int height = 0;
-  m_pSdl->GetWindowSize(m_window.get(), &width, &height);
+  // SDL makes the window's surface at the window's size as it draws.
+  if (!FitWindow(&width, &height) || !UpdateTexture()) return;
   const CLetterbox box(width, height, m_picture.GetWidth(), m_picture.GetHeight());
   const SDL_Rect place{box.GetX(), box.GetY(), box.GetWidth(), box.GetHeight()};
   // Whole scales keep every pixel a sharp square; other scales enlarge by the largest whole
-  // factor first, then filter the rest, so that every stroke keeps the same weight.
+  // factor first, then filter the rest, so that every stroke keeps the same weight; the
+  // enlarged picture is kept for those only.
+  if (box.IsWhole()) m_enlarged.reset();
   SDL_Texture* const shown = box.IsWhole() ? m_texture.get() : Enlarge(box.GetWholeFactor());
   if (shown == nullptr) return;
   m_pSdl->SetRenderDrawColor(m_renderer.get(), 0, 0, 0, SDL_ALPHA_OPAQUE);
   m_pSdl->RenderClear(m_renderer.get());
   m_pSdl->RenderCopy(m_renderer.get(), shown, nullptr, &place);
   m_pSdl->RenderPresent(m_renderer.get());
+}
+
+bool CWindowPresenter::FitWindow(int* width, int* height) const {
+  m_pSdl->GetWindowSize(m_window.get(), width, height);
+  if (*width <= WINDOW_MAX_SIZE && *height <= WINDOW_MAX_SIZE) return true;
+  m_pSdl->SetWindowSize(m_window.get(), std::min(*width, WINDOW_MAX_SIZE),
+                        std::min(*height, WINDOW_MAX_SIZE));
+  m_pSdl->GetWindowSize(m_window.get(), width, height);
+  return *width <= WINDOW_MAX_SIZE && *height <= WINDOW_MAX_SIZE;
 }
 
 bool CWindowPresenter::UpdateTexture() {

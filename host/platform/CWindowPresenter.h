@@ -1,11 +1,11 @@
 #pragma once
 // Runs the application in a desktop window (SDL2, loaded when the window opens, drawn in
-// software): the landscape picture scaled to the window with its aspect kept, the left mouse
-// button as finger 0, the timers in real time, minimising as suspension, closing as
-// termination, alerts as message boxes. A termination signal or a lost connection to the X
-// server ends the run as closing the window does. Without a display (no DISPLAY nor
-// WAYLAND_DISPLAY, or only SDL's offscreen and dummy drivers left) no window opens, unless
-// SDL_VIDEODRIVER asks for one of those drivers.
+// software): the landscape picture scaled to the window (at most 8192 x 8192 pixels) with its
+// aspect kept, the left mouse button as finger 0, the timers in real time, minimising as
+// suspension, closing as termination, alerts as message boxes. A termination signal, a lost
+// connection to the X server or the window destroyed from outside end the run as closing the
+// window does. Without a display (no DISPLAY nor WAYLAND_DISPLAY, or only SDL's offscreen and
+// dummy drivers left) no window opens, unless SDL_VIDEODRIVER asks for one of those drivers.
 
 #include <cstdint>
 #include <memory>
@@ -56,6 +56,10 @@ class CWindowPresenter : public CPresenter {
   // picture.
   bool ScreenPointAt(int32_t wx, int32_t wy, bool clamp, SCREEN_POINT* point) const;
   void Present();
+  // The window's size, brought back within the largest first when it was made larger from
+  // outside (a window manager may not keep to the largest size the window asks for, nor
+  // another program); false when it stays larger.
+  bool FitWindow(int* width, int* height) const;
   bool UpdateTexture();
   // The picture's texture enlarged by factor, pixel for block of pixels, in a texture that
   // scales by linear filtering; null when it cannot be made.

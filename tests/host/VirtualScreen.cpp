@@ -86,10 +86,43 @@ void VirtualScreen::Stop() {
   m_server = -1;
 }
 
-bool VirtualScreen::PressKey(unsigned long window, const char* key) const {
-  const std::string command = "DISPLAY=" + m_name + " xdotool key --window " +
-                              std::to_string(window) + " " + key + " > /dev/null 2>&1";
+bool VirtualScreen::Xdotool(const std::string& arguments) const {
+  const std::string command = "DISPLAY=" + m_name + " xdotool " + arguments + " > /dev/null 2>&1";
   return system(command.c_str()) == 0;
+}
+
+bool VirtualScreen::PressKey(unsigned long window, const char* key) const {
+  return Xdotool("key --window " + std::to_string(window) + " " + key);
+}
+
+bool VirtualScreen::Click(unsigned long window, int x, int y) const {
+  return Xdotool("mousemove --window " + std::to_string(window) + " " + std::to_string(x) + " " +
+                 std::to_string(y) + " click 1");
+}
+
+void VirtualScreen::Destroy(unsigned long window) const {
+  XDestroyWindow(Of(m_pDisplay), window);
+  XSync(Of(m_pDisplay), False);
+}
+
+void VirtualScreen::Place(unsigned long window, int x, int y, WINDOW_SIZE size) const {
+  XMoveResizeWindow(Of(m_pDisplay), window, x, y, static_cast<unsigned int>(size.width),
+                    static_cast<unsigned int>(size.height));
+  XSync(Of(m_pDisplay), False);
+}
+
+WINDOW_SIZE VirtualScreen::Size(unsigned long window) const {
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(Of(m_pDisplay), window, &attributes)) return {0, 0};
+  return {attributes.width, attributes.height};
+}
+
+WINDOW_SIZE VirtualScreen::LargestSize(unsigned long window) const {
+  XSizeHints hints{};
+  long supplied = 0;
+  if (!XGetWMNormalHints(Of(m_pDisplay), window, &hints, &supplied) || !(hints.flags & PMaxSize))
+    return {0, 0};
+  return {hints.max_width, hints.max_height};
 }
 
 unsigned long VirtualScreen::Find(const char* title) const {

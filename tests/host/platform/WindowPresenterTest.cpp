@@ -242,16 +242,15 @@ TEST_F(WindowRun, ReleaseWaitsForADrawingPassWhileSuspended) {
                               "resume", "timer", "draw", "up 0.5 479.5 #0", "terminate"}));
 }
 
-TEST_F(WindowRun, AnAlertClosedWithoutAButtonIsAnsweredByItsDefault) {
-  // No message box can be shown on the offscreen driver: the alert is answered as when it is
-  // closed.
+TEST_F(WindowRun, AnAlertThatCannotBeShownIsAnsweredByItsDefault) {
+  // No message box can be shown on the offscreen driver.
   m_app.m_onCallback = [this](const std::string& name) {
-    if (name == "launch") m_app.PopAlert("Error", "Failed", {"OK"}, 1);
+    if (name == "launch") m_app.PopAlert("Error", "Failed", {"Cancel", "OK"}, 1);
     if (name == "alert") m_app.Terminate();
     if (name == "timer") PushStep(m_iStep++);  // closes the window
   };
   EXPECT_EQ(Run(), 4);
-  EXPECT_EQ(m_app.m_log, (LOG{"launch", "alert Error 0", "terminate"}));
+  EXPECT_EQ(m_app.m_log, (LOG{"launch", "alert Error 1", "terminate"}));
 }
 
 TEST_F(WindowRun, ATerminationSignalEndsTheRunAsClosingTheWindowDoes) {
@@ -288,6 +287,8 @@ TEST_F(WindowRun, NoInvisibleWindowWithoutADisplay) {
   for (const auto& c : cases) {
     const ScopedEnv driver("SDL_VIDEODRIVER", nullptr);
     const ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+    // Wayland's library, tried by SDL, says on standard error that this is missing.
+    const ScopedEnv runtime("XDG_RUNTIME_DIR", nullptr);
     const ScopedEnv display("DISPLAY", c.display);
     CTestApplication app;
     app.m_onCallback = [&app](const std::string& name) {
@@ -295,9 +296,8 @@ TEST_F(WindowRun, NoInvisibleWindowWithoutADisplay) {
     };
     std::string err;
     EXPECT_EQ(RunApplicationMain(app, {"brivanta"}, &err), 1);
-    // SDL's own attempts may write lines of their own before it.
-    ASSERT_GE(err.size(), c.line.size()) << err;
-    EXPECT_EQ(err.substr(err.size() - c.line.size()), c.line);
+    // The one line, with nothing of SDL's tries of its drivers.
+    EXPECT_EQ(err, c.line);
     EXPECT_TRUE(app.m_log.empty());
   }
 }
