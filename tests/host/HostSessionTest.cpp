@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "tests/host/ProgramRun.h"
+#include "tests/host/TablePoints.h"
 #include "tests/support/NonRegularFiles.h"
 
 namespace {
@@ -35,19 +36,11 @@ bool Felt(uint32_t c) { return Green(c) > Red(c) + 30 && Green(c) > Blue(c) + 20
 bool HelpBlue(uint32_t c) { return Blue(c) > Red(c) + 20 && Blue(c) > Green(c); }
 bool Paper(uint32_t c) { return Red(c) > 200 && Green(c) > 200 && Blue(c) > 200; }
 
-// Points of the landscape picture (480 x 320) where the game's things lie.
-struct Point {
-  int x, y;
-};
-constexpr Point CARD[5] = {{415, 138}, {330, 138}, {240, 138}, {150, 138}, {65, 138}};
-constexpr Point BET_MAX = {190, 256};
-constexpr Point DEAL = {280, 256};
-constexpr Point FELT = {240, 200};  // between the cards and the buttons
 // The two buttons of a question, on the landscape picture's centre line.
-constexpr Point YES = {240, 172};
-constexpr Point NO = {240, 214};
+constexpr POINT YES = {240, 172};
+constexpr POINT NO = {240, 214};
 
-std::string Tap(Point p) { return "tap " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n"; }
+std::string Tap(POINT p) { return "tap " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n"; }
 
 // Dismisses the help screen, bets the maximum and waits for the holds.
 const std::string TO_HOLD = "tick 2\n" + Tap({240, 160}) + "tick 20\n" + Tap(BET_MAX) + "tick 60\n";
@@ -126,7 +119,7 @@ Picture Shot(const ProgramRun& run, const std::string& name) {
   return picture;
 }
 
-uint32_t At(const Picture& picture, Point p) {
+uint32_t At(const Picture& picture, POINT p) {
   return picture.rgb.empty() ? 0
                              : picture.At(static_cast<uint32_t>(p.x), static_cast<uint32_t>(p.y));
 }
@@ -175,7 +168,7 @@ TEST(HostSession, AWholeHandPlayedByScript) {
   const Picture end = Shot(run, "result.png");
   EXPECT_TRUE(HelpBlue(At(help, FELT))) << std::hex << At(help, FELT);
   EXPECT_TRUE(Felt(At(table, FELT))) << std::hex << At(table, FELT);
-  for (const Point& card : CARD) {
+  for (const POINT& card : CARD) {
     EXPECT_TRUE(Felt(At(table, card))) << "no card while betting";
     EXPECT_TRUE(Paper(At(hold, {card.x - 20, card.y}))) << "face at " << card.x;
     EXPECT_TRUE(Paper(At(end, {card.x - 20, card.y}))) << "face at " << card.x;
@@ -263,7 +256,7 @@ TEST(HostSession, TheRestoreQuestionAtTheNextStart) {
   ASSERT_EQ(result.status, 0) << result.err;
   const Picture restored = Shot(run, "yes.png");
   EXPECT_TRUE(Felt(At(restored, FELT)));
-  for (const Point& card : CARD) {
+  for (const POINT& card : CARD) {
     EXPECT_TRUE(Paper(At(restored, {card.x - 20, card.y}))) << "face at " << card.x;
   }
   EXPECT_EQ(ReadFileBytes(run.DataFile("savegame")), saved);

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "tests/host/ProgramRun.h"
+#include "tests/host/TablePoints.h"
 #include "tests/host/VirtualScreen.h"
 
 namespace {
@@ -56,15 +57,7 @@ bool Lit(uint32_t c) {
   return r > 180 && g > 150 && b < 100;
 }
 
-// Points of the landscape picture (480 x 320) where the game's things lie.
-struct POINT {
-  int x, y;
-};
-constexpr POINT CARD[5] = {{415, 138}, {330, 138}, {240, 138}, {150, 138}, {65, 138}};
-constexpr POINT BET_MAX = {190, 256};
-constexpr POINT DEAL = {280, 256};
-constexpr POINT TABLE = {240, 200};  // between the cards and the buttons
-constexpr int HOLD_MARKER_Y = 170;   // the red marker under a held card
+constexpr int HOLD_MARKER_Y = 170;  // the red marker under a held card
 // The middle of the virtual screen (1280 x 800).
 constexpr POINT SCREEN_MIDDLE = {640, 400};
 // The saved game's hold flag of card i.
@@ -155,7 +148,7 @@ TEST_F(WindowProgram, ATerminationSignalEndsTheGameAsClosingTheWindowDoes) {
   m_run.InstallPackage();
   for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
     Start("Brivanta");
-    EXPECT_TRUE(WaitFor([&] { return HelpBlue(PictureColour(m_screen, m_window, TABLE)); }));
+    EXPECT_TRUE(WaitFor([&] { return HelpBlue(PictureColour(m_screen, m_window, FELT)); }));
     kill(m_guard.m_pid, signal);
     EXPECT_EQ(Wait(), 0) << signal << ": " << m_run.Err();
     EXPECT_TRUE(EndedWithItsFiles()) << signal;
@@ -166,7 +159,7 @@ TEST_F(WindowProgram, ATerminationSignalEndsTheGameAsClosingTheWindowDoes) {
 TEST_F(WindowProgram, ALostDisplayEndsTheGameWithItsFilesWritten) {
   m_run.InstallPackage();
   Start("Brivanta");
-  EXPECT_TRUE(WaitFor([&] { return HelpBlue(PictureColour(m_screen, m_window, TABLE)); }));
+  EXPECT_TRUE(WaitFor([&] { return HelpBlue(PictureColour(m_screen, m_window, FELT)); }));
   const std::string name = m_screen.Name();
   m_screen.Stop();
   EXPECT_EQ(Wait(), 1);
@@ -178,9 +171,9 @@ TEST_F(WindowProgram, ALostDisplayEndsTheGameWithItsFilesWritten) {
 TEST_F(WindowProgram, AWindowDestroyedFromOutsideEndsTheGameWithTheHandSaved) {
   m_run.InstallPackage();
   Start("Brivanta");
-  ASSERT_TRUE(WaitFor([&] { return HelpBlue(PictureColour(m_screen, m_window, TABLE)); }));
-  ASSERT_TRUE(Click(TABLE));
-  ASSERT_TRUE(WaitFor([&] { return Felt(PictureColour(m_screen, m_window, TABLE)); }));
+  ASSERT_TRUE(WaitFor([&] { return HelpBlue(PictureColour(m_screen, m_window, FELT)); }));
+  ASSERT_TRUE(Click(FELT));
+  ASSERT_TRUE(WaitFor([&] { return Felt(PictureColour(m_screen, m_window, FELT)); }));
   ASSERT_TRUE(Click(BET_MAX));
   // DEAL lights up once the hand is dealt and the holds can be chosen.
   ASSERT_TRUE(WaitFor([&] { return Lit(PictureColour(m_screen, m_window, DEAL)); }));
@@ -228,7 +221,7 @@ TEST_F(WindowProgram, ASignalWhileTheErrorAlertIsUpEndsTheProgramAndItsBox) {
 TEST_F(WindowProgram, AHugeWindowIsHeldToTheLargestSizeAndGivesItsMemoryBack) {
   m_run.InstallPackage();
   Start("Brivanta", {AsanOptions(NO_QUARANTINE)});
-  ASSERT_TRUE(WaitFor([&] { return HelpBlue(PictureColour(m_screen, m_window, TABLE)); }));
+  ASSERT_TRUE(WaitFor([&] { return HelpBlue(PictureColour(m_screen, m_window, FELT)); }));
   EXPECT_EQ(m_screen.LargestSize(m_window), LARGEST);
   const long before = ResidentKilobytes(m_guard.m_pid);
   ASSERT_GT(before, 0);
@@ -246,7 +239,7 @@ TEST_F(WindowProgram, AHugeWindowIsHeldToTheLargestSizeAndGivesItsMemoryBack) {
 
   // Back at a whole scale, what the large size took is let go.
   m_screen.Place(m_window, 0, 0, {480 * SCALE, 320 * SCALE});
-  EXPECT_TRUE(WaitFor([&] { return HelpBlue(PictureColour(m_screen, m_window, TABLE)); }));
+  EXPECT_TRUE(WaitFor([&] { return HelpBlue(PictureColour(m_screen, m_window, FELT)); }));
   EXPECT_TRUE(WaitFor([&] { return ResidentKilobytes(m_guard.m_pid) <= before + MEMORY_SLACK_KB; }))
       << before << " kB before, " << ResidentKilobytes(m_guard.m_pid) << " kB after";
   m_screen.AskToClose(m_window);
@@ -273,12 +266,12 @@ TEST_F(WindowProgram, PlaysInAWindowAndClosesWithItsFilesWritten) {
   m_run.InstallPackage();
   ASSERT_NO_FATAL_FAILURE(Start("Brivanta"));
   // The help screen first, over the whole window.
-  EXPECT_TRUE(WaitFor([&] { return HelpBlue(PictureColour(m_screen, m_window, TABLE)); }));
-  ASSERT_TRUE(Click(TABLE));
+  EXPECT_TRUE(WaitFor([&] { return HelpBlue(PictureColour(m_screen, m_window, FELT)); }));
+  ASSERT_TRUE(Click(FELT));
   // The table, upright: felt between the cards and the buttons, the cards' slots on felt, and
   // the red new-game label in the lower right corner.
   EXPECT_TRUE(WaitFor([&] {
-    return Felt(PictureColour(m_screen, m_window, TABLE)) &&
+    return Felt(PictureColour(m_screen, m_window, FELT)) &&
            Felt(PictureColour(m_screen, m_window, 100, 110));
   }));
   EXPECT_TRUE(Red(PictureColour(m_screen, m_window, 400, 306)))
