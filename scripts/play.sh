@@ -10,15 +10,16 @@ bash "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$root/build" -j "$(nproc)" --target brivanta respackage
 
-# The data folder, chosen as the program chooses it.
+# The data folder, chosen as the program chooses it (a relative XDG_DATA_HOME is ignored), and
+# made as the program makes it: the folders created are their user's alone.
 if [ -n "${BRIVANTA_DATA_DIR:-}" ]; then
   data=$BRIVANTA_DATA_DIR
-elif [ -n "${XDG_DATA_HOME:-}" ]; then
+elif [[ "${XDG_DATA_HOME:-}" == /* ]]; then
   data=$XDG_DATA_HOME/Brivanta.data
 else
   data=$HOME/.local/share/Brivanta.data
 fi
-mkdir -p "$data"
+(umask 077 && mkdir -p "$data")
 package=$root/build/bin/Brivanta.res.pak
 if ! cmp -s "$package" "$data/Brivanta.res.pak"; then
   cp "$package" "$data/Brivanta.res.pak.tmp"
